@@ -1,0 +1,62 @@
+# Front door for the everyday tasks; the build itself is CMake's. All output goes to build/.
+
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+SOURCES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
+
+BUILD_PACKAGES = g++ cmake
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev libtiff-tools
+
+# $(call build,folder,target,further CMake options)
+build = cmake -S . -B $(1) --log-level=WARNING $(CMAKE_FLAGS) $(3) && \
+	MAKEFLAGS=--no-print-directory cmake --build $(1) -j $(JOBS) --target $(2)
+CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
+
+.PHONY: gado example test test-sanitized test-threads bench format check-format tidy clean
+
+gado:
+	@tools/need-packages $(BUILD_PACKAGES)
+	@$(call build,build,gado)
+
+example: gado
+	@rm -rf build/example && cp -r examples/settings build/example
+	@cd build/example && ../gado settings.job
+	@echo "The report is build/example/settings.job_1.ks"
+
+test:
+	@tools/need-packages $(TEST_PACKAGES)
+	@$(call build,build,gado_tests)
+	$(CTEST) --test-dir build
+
+test-sanitized:
+	@tools/need-packages $(TEST_PACKAGES)
+	@$(call build,build/asan,gado_tests,-DGADO_SANITIZE=address$(comma)undefined)
+	$(CTEST) --test-dir build/asan
+
+# Tests that start workers have "Threads" in their name.
+test-threads:
+	@tools/need-packages $(TEST_PACKAGES)
+	@$(call build,build/tsan,gado_tests,-DGADO_SANITIZE=thread)
+	$(CTEST) --test-dir build/tsan -R Threads
+
+bench:
+	@tools/need-packages $(TEST_PACKAGES) libbenchmark-dev
+	@$(call build,build,gado_bench)
+	build/bench/gado_bench
+
+format:
+	@tools/need-packages clang-format
+	@clang-format -i $(SOURCES)
+
+check-format:
+	@tools/need-packages clang-format
+	@clang-format --dry-run --Werror $(SOURCES)
+
+tidy: gado
+	@tools/need-packages clang-tidy
+	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build --quiet
+
+clean:
+	rm -rf build
+
+comma := ,

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "base/file.h"
+#include "base/report.h"
+
+namespace gado {
+
+/// Where a data field lies: between the first line that begins with the start tag and the next that
+/// begins with the end tag, or, without tags, in the whole file.
+struct FieldSource {
+  std::string path;
+  std::string startTag = {}, endTag = {};
+};
+
+/// The field of a molecule or an image: between "<name>" and "</name>".
+FieldSource NamedField(const std::string& path, const std::string& name);
+
+/// Delivers the lines of one data field. Comments and tokens are the caller's business.
+class FieldReader {
+ public:
+  /// A file that cannot be opened or lacks the start tag is reported; the field then has no lines.
+  FieldReader(Report& report, const FieldSource& source);
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+  /// The next line with its line end; false at the end tag or the end of the file.
+  bool ReadFieldLine(std::string& line);
+
+  /// Whether the lines were ended by the end tag and not by the end of the file.
+  bool MetEndTag() const { return metEndTag_; }
+
+  /// For a field that the job cannot do without: fatal if it was never open.
+  void Close();
+
+ private:
+  File file_;
+  std::string endTag_;
+  bool metEndTag_ = false;
+};
+
+}  // namespace gado

@@ -1,0 +1,53 @@
+#include "base/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace gado {
+namespace {
+
+/// Fixed notation padded to `room` integer digits; nothing for a value that needs more, or NaN.
+std::optional<std::string> Aligned(double value, int decimals, int room) {
+  double limit = 10;
+  for (int blanks = room - 1; blanks >= 0; --blanks, limit *= 10) {
+    if (std::abs(value) < limit) return Format("%*s% 1.*f", blanks, "", decimals, value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string FormatList(const char* format, std::va_list arguments) {
+  std::va_list again;
+  va_copy(again, arguments);
+  char line[256];
+  const int length = std::vsnprintf(line, sizeof line, format, again);
+  va_end(again);
+  if (length < 0) return {};
+  if (length < static_cast<int>(sizeof line)) return {line, line + length};
+
+  std::string text(length, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+  return text;
+}
+
+std::string Format(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::string text = FormatList(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string FmtNumber(double value, int decimals) {
+  if (auto fixed = Aligned(value, decimals, 7)) return *fixed;
+  return Format("% 3.*e", decimals, value);
+}
+
+std::string FmtNumberShort(double value, int decimals) {
+  if (auto fixed = Aligned(value, decimals, 3)) return *fixed;
+  return Format("% 1.*e", decimals >= 3 ? decimals - 2 : decimals, value);
+}
+
+}  // namespace gado

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace gado {
+
+/// printf into a string.
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(printf, 1, 0)]] std::string FormatList(const char* format, std::va_list arguments);
+
+/// A number with its decimal point in column 9; from 1e7 on in exponent form.
+std::string FmtNumber(double value, int decimals);
+
+/// A number with its decimal point in column 5; from 1000 on in exponent form with two decimals fewer.
+std::string FmtNumberShort(double value, int decimals);
+
+constexpr const char* YesNo(bool value) { return value ? "Yes" : "No"; }
+
+}  // namespace gado

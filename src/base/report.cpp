@@ -1,0 +1,69 @@
+#include "base/report.h"
+
+#include "base/format.h"
+
+namespace gado {
+
+void Report::Attach(File file) {
+  file_ = std::move(file);
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+}
+
+void Report::OutPrint(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  const std::string text = FormatList(format, arguments);
+  va_end(arguments);
+  pending_ += ' ';
+  pending_ += text;
+  Flush();
+}
+
+void Report::Write(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  const std::string text = FormatList(format, arguments);
+  va_end(arguments);
+  Append(text);
+}
+
+void Report::Rule(int length, const char* tail, char character) {
+  Write(" %s%s\n", std::string(length, character).c_str(), tail);
+}
+
+void Report::Append(std::string_view text) {
+  pending_ += text;
+  if (text.find('\n') != std::string_view::npos) Flush();
+}
+
+void Report::Flush() {
+  if (pending_.empty()) return;
+  if (!file_ || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) != pending_.size()) {
+    writeFailed_ = true;
+    Screen("%s", pending_.c_str());
+  }
+  pending_.clear();
+}
+
+void Report::Screen(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(screen_, format, arguments);
+  va_end(arguments);
+  std::fflush(screen_);
+}
+
+void Report::ShowCoolChar(CoolChar mode) {
+  constexpr std::string_view kGlyphs = "-\\|/";
+  if (!coolChar_) return;
+  if (mode != CoolChar::Turn) coolCharPosition_ = 0;
+  Screen("%c\b%s", kGlyphs[coolCharPosition_], mode == CoolChar::Erase ? "\b" : "");
+  coolCharPosition_ = (coolCharPosition_ + 1) % static_cast<int>(kGlyphs.size());
+}
+
+void ReportOk(Report& report, const Stopwatch& watch) {
+  report.Screen("Ok\n");
+  report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());
+}
+
+}  // namespace gado

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "base/file.h"
+#include "platform/clock.h"
+
+namespace gado {
+
+/// The two outputs of a job: the report file and the screen. The file is written through, so it is whole
+/// on disk after every line. Text that the file does not take goes to the screen. Not for workers.
+class Report {
+ public:
+  explicit Report(std::FILE* screen) : screen_(screen) {}
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() { Flush(); }
+
+  /// Takes over a file that has just been opened for writing.
+  void Attach(File file);
+  bool HasFile() const { return file_ != nullptr; }
+
+  /// Whether some text has missed the file, as on a full disk.
+  bool WriteFailed() const { return writeFailed_; }
+
+  /// One blank and the text, which brings its own line end.
+  [[gnu::format(printf, 2, 3)]] void OutPrint(const char* format, ...);
+
+  /// The text as it stands, for tables whose lines are put together piece by piece.
+  [[gnu::format(printf, 2, 3)]] void Write(const char* format, ...);
+
+  /// A line of one blank, `length` times the character, and the tail.
+  void Rule(int length, const char* tail = "", char character = '-');
+
+  /// Writes out a line that `Write` has begun.
+  void Flush();
+
+  /// Progress text for the user who waits; shown at once.
+  [[gnu::format(printf, 2, 3)]] void Screen(const char* format, ...);
+
+  enum class CoolChar { Turn, Restart, Erase };
+
+  /// The turning bar that shows on the screen that a long loop is alive, if it is switched on.
+  void ShowCoolChar(CoolChar mode = CoolChar::Turn);
+  void EnableCoolChar(bool enabled) { coolChar_ = enabled; }
+
+ private:
+  void Append(std::string_view text);
+
+  std::FILE* screen_;
+  File file_;
+  std::string pending_;
+  bool writeFailed_ = false;
+  bool coolChar_ = false;
+  int coolCharPosition_ = 0;
+};
+
+/// "Ok" on the screen and the time taken in the report: how the reading of a data field ends.
+void ReportOk(Report& report, const Stopwatch& watch);
+
+/// The frame around the reading of a data field. The title, such as "Reading z-matrix field of Mol",
+/// goes to the report and the screen; then `read` runs and tells whether it succeeded, which is passed on.
+template <class Read>
+bool ReadInFrame(Report& report, const std::string& title, Read read) {
+  const Stopwatch watch;
+  report.OutPrint("%s. \n", title.c_str());
+  report.Screen("%s....", title.c_str());
+  if (!read()) {
+    report.Screen("Err\n");
+    return false;
+  }
+  ReportOk(report, watch);
+  return true;
+}
+
+}  // namespace gado

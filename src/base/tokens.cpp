@@ -1,0 +1,104 @@
+#include "base/tokens.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace gado {
+namespace {
+
+std::vector<std::string> CutTokens(std::string_view line) {
+  std::vector<std::string> tokens = Split(line);
+  for (std::string& token : tokens) token.resize(std::min<std::size_t>(token.size(), kMaxTokenLength));
+  return tokens;
+}
+
+/// Adds a token to the list of its kind if it is a number.
+template <class Tokens>
+bool AddNumber(const std::string& token, Tokens& tokens) {
+  if (const auto integer = ToInt(token)) {
+    tokens.ints.push_back(*integer);
+    return true;
+  }
+  if (const auto real = ToReal(token)) {
+    tokens.reals.push_back(*real);
+    return true;
+  }
+  return false;
+}
+
+std::optional<CurveRef> ToCurveRef(const std::string& token) {
+  const auto dash = token.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const auto dist = ToInt(token.substr(0, dash));
+  const auto curve = ToInt(token.substr(dash + 1));
+  if (!dist || !curve) return std::nullopt;
+  const auto fromZero = [](int number) { return std::max(number, INT_MIN + 1) - 1; };
+  return CurveRef{fromZero(*dist), fromZero(*curve)};
+}
+
+}  // namespace
+
+std::vector<std::string> Split(std::string_view text, std::string_view delimiters) {
+  std::vector<std::string> pieces;
+  auto begin = text.find_first_not_of(delimiters);
+  while (begin != std::string_view::npos) {
+    const auto end = text.find_first_of(delimiters, begin);
+    pieces.emplace_back(text.substr(begin, end - begin));
+    begin = text.find_first_not_of(delimiters, end);
+  }
+  return pieces;
+}
+
+bool IsComment(std::string_view line) { return line.starts_with('#') || line.starts_with(';'); }
+
+std::optional<int> ToInt(const std::string& token) {
+  char* end = nullptr;
+  const long long value = std::strtoll(token.c_str(), &end, 0);
+  if (token.empty() || *end != '\0') return std::nullopt;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+std::optional<double> ToNumber(const std::string& token) {
+  char* end = nullptr;
+  const double value = std::strtod(token.c_str(), &end);
+  if (token.empty() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ToReal(const std::string& token) {
+  if (token.find('.') == std::string::npos) return std::nullopt;
+  return ToNumber(token);
+}
+
+BaseTokens ParseBaseString(std::string_view line) {
+  BaseTokens tokens;
+  for (const std::string& token : CutTokens(line)) {
+    if (!AddNumber(token, tokens)) tokens.strs.push_back(token);
+  }
+  return tokens;
+}
+
+std::optional<JobString> ParseJobString(std::string_view line) {
+  std::vector<std::string> tokens = CutTokens(line);
+  if (tokens.size() < 2) return std::nullopt;
+  tokens.erase(tokens.begin());
+
+  JobString arguments;
+  for (const std::string& token : tokens) {
+    if (AddNumber(token, arguments)) continue;
+    if (const auto curve = ToCurveRef(token)) {
+      arguments.curves.push_back(*curve);
+    } else {
+      arguments.strs.push_back(token);
+    }
+  }
+  return arguments;
+}
+
+bool JobHasInt(int value, const JobString& line) {
+  return std::ranges::find(line.ints, value) != line.ints.end();
+}
+
+}  // namespace gado

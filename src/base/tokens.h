@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gado {
+
+/// What separates the tokens of command lines and key lines.
+inline constexpr std::string_view kDelimiters = "=, \r\n\t";
+inline constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+/// Longer tokens, and with them names, tags and file names, are cut to this length.
+inline constexpr int kMaxTokenLength = 99;
+
+/// The pieces of a text between runs of the delimiters.
+std::vector<std::string> Split(std::string_view text, std::string_view delimiters = kDelimiters);
+
+/// Only the very first character of a line, "#" or ";", makes it a comment.
+bool IsComment(std::string_view line);
+
+/// The value of a token that is an integer as a whole. 010 is octal and 0x1F hexadecimal; a value beyond
+/// 32 bits becomes the nearest limit.
+std::optional<int> ToInt(const std::string& token);
+
+/// The value of a token that is a finite real as a whole and has a decimal point: 1.0e-3, but not 1e-3.
+std::optional<double> ToReal(const std::string& token);
+
+/// The value of a token that is a finite decimal number as a whole, with or without a point.
+std::optional<double> ToNumber(const std::string& token);
+
+inline bool IsInt(const std::string& token) { return ToInt(token).has_value(); }
+inline bool IsReal(const std::string& token) { return ToReal(token).has_value(); }
+
+/// The tokens of a line by kind, each list in the order of the line.
+struct BaseTokens {
+  std::vector<double> reals;
+  std::vector<std::string> strs;
+  std::vector<int> ints;
+};
+
+/// Sorts all tokens of a key line; the key is the first string.
+BaseTokens ParseBaseString(std::string_view line);
+
+/// Names an intensity curve. Both numbers count from 0; the job file and the report count from 1.
+struct CurveRef {
+  int dist = 0, curve = 0;
+  bool operator==(const CurveRef&) const = default;
+};
+
+/// The arguments of a command by kind, each list in the order of the line.
+struct JobString {
+  std::vector<double> reals;
+  std::vector<std::string> strs;
+  std::vector<int> ints;
+  std::vector<CurveRef> curves;
+};
+
+/// Sorts the tokens after the keyword of a command line; nothing when there are none.
+std::optional<JobString> ParseJobString(std::string_view line);
+
+bool JobHasInt(int value, const JobString& line);
+
+}  // namespace gado

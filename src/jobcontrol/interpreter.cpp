@@ -1,0 +1,95 @@
+#include "jobcontrol/interpreter.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "base/count.h"
+#include "base/fatal_error.h"
+#include "base/pause.h"
+#include "base/tokens.h"
+#include "jobcontrol/base_field.h"
+#include "jobcontrol/reports/print_command.h"
+
+namespace gado {
+namespace {
+
+/// Without the line end.
+constexpr int kMaxLineLength = 298;
+
+/// The code that the messages give for a keyword with nothing after it.
+constexpr int kNoArgumentsCode = 5;
+
+enum class WithoutArguments { Runs, Reported, Fatal };
+using enum WithoutArguments;
+
+struct Command {
+  std::string_view keyword;
+  void (*run)(Job&, const JobString&);
+  WithoutArguments bare;
+  const char* bareMessage = nullptr;
+};
+
+void StopCommand(Job& job, const JobString& /*line*/) { job.stopped = true; }
+
+/// Shows a known number, as a quick check of the arithmetic.
+void DebugJob(Job& job, const JobString& /*line*/) {
+  job.report.Screen("X=%1.6e \n", std::exp(6.354641714300255));
+}
+
+/// No keyword is the beginning of another, so their order does not matter.
+constexpr Command kCommands[] = {
+    // The run
+    {"BASE", BaseCommand, Fatal, "Bad BASE string. (ret=%d).\n"},
+    {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n"},
+    {"DEBUG", DebugJob, Runs},
+    {"STOP", StopCommand, Runs},
+
+    // Geometry
+
+    // Vibrational terms and the potential
+
+    // Intensity curves
+
+    // Scattering theory
+
+    // Refinement
+
+    // Images and standards
+
+    // Symmetry and vibrations
+};
+
+void RunCommand(Job& job, const Command& command, const std::string& text) {
+  const std::optional<JobString> line = ParseJobString(text);
+  if (line || command.bare == Runs) return command.run(job, line.value_or(JobString{}));
+  if (command.bare == Fatal) FatalError(command.bareMessage, kNoArgumentsCode);
+  job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
+}
+
+void ReportLongLine(Report& report, const std::string& text) {
+  report.OutPrint("\n");
+  report.OutPrint("Main> Too long string in input file! \n");
+  report.OutPrint("%80s ... \n", text.substr(0, kMaxLineLength + 1).c_str());
+  report.OutPrint("Line ignored!\n\n");
+}
+
+/// A line that begins with no keyword is a comment, or belongs to a data field.
+void RunLine(Job& job, const std::string& text) {
+  if (Count(text) - text.ends_with('\n') > kMaxLineLength) return ReportLongLine(job.report, text);
+  for (const Command& command : kCommands) {
+    if (text.starts_with(command.keyword)) return RunCommand(job, command, text);
+  }
+}
+
+}  // namespace
+
+void Main(Job& job) {
+  const File file = OpenInput(job.JobFileName);
+  if (!file) FatalError("Error while open file %s \n", job.JobFileName.c_str());
+  for (std::string text; !job.stopped && ReadLine(file.get(), text);) {
+    PausePoint();
+    RunLine(job, text);
+  }
+}
+
+}  // namespace gado

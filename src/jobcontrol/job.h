@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "base/settings.h"
+#include "jobcontrol/nodes.h"
+#include "molecule/registry.h"
+#include "platform/clock.h"
+
+namespace gado {
+
+/// Everything that a run knows. Commands take from it just what their computation needs.
+struct Job {
+  explicit Job(std::FILE* screen) : report(screen) {}
+
+  std::string JobFileName, ReportFileName;
+  std::time_t StartTime = std::time(nullptr);
+  Stopwatch clock;
+  bool stopped = false;  // by STOP
+
+  Report report;
+  Settings settings;
+  Molecules molecules;
+  std::vector<NetNode> nodes;
+};
+
+}  // namespace gado

@@ -1,0 +1,67 @@
+#include "jobcontrol/reports/print_command.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "jobcontrol/reports/info_report.h"
+
+namespace gado {
+namespace {
+
+/// A report that takes its arguments, if any, from the line itself.
+struct JobReport {
+  std::string_view word;
+  void (*print)(Job&, const JobString&);
+};
+
+constexpr JobReport kJobReports[] = {
+    // The run
+    {"INFO", PrintInfo},
+
+    // Geometry
+
+    // Intensity curves
+
+    // Images and standards
+};
+
+/// A report on the molecule that the second string names, or on "all".
+struct MoleculeReport {
+  std::string_view word;
+  void (*print)(Report&, const Settings&, Molecule&);
+  const char* nameInMessages = "PRINT";
+};
+
+constexpr std::initializer_list<MoleculeReport> kMoleculeReports = {
+    // Geometry
+
+    // Parameters, terms and the potential
+
+    // Scattering theory
+
+    // Symmetry and vibrations
+};
+
+void PrintForMolecules(Job& job, const JobString& line, const MoleculeReport& row) {
+  if (line.strs.size() < 2) {
+    return job.report.OutPrint("Bad %s string. (molecule name not found).\n", row.nameInMessages);
+  }
+  const auto print = [&](Molecule& mol) { row.print(job.report, job.settings, mol); };
+  if (Molecule* mol = MolFind(job.molecules, line.strs[1])) return print(*mol);
+  if (line.strs[1] == "all") return ForAllMolecules(job.molecules, print);
+  job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", row.nameInMessages);
+}
+
+}  // namespace
+
+void PrintCommand(Job& job, const JobString& line) {
+  if (line.strs.empty()) return job.report.OutPrint("Bad PRINT string. (print job type not found).\n");
+  for (const JobReport& row : kJobReports) {
+    if (row.word == line.strs[0]) return row.print(job, line);
+  }
+  for (const MoleculeReport& row : kMoleculeReports) {
+    if (row.word == line.strs[0]) return PrintForMolecules(job, line, row);
+  }
+}
+
+}  // namespace gado

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/elements.h"
+#include "numeric/spline.h"
+#include "numeric/vec3.h"
+
+// The molecule as plain data. Atoms, terms and parameters count from 0; lengths are in Angstrom, angles in
+// radians, energies in kJ/mol. A refinement group of 0 is fixed; all members of a group above 0 move by the
+// same increment.
+
+namespace gado {
+
+/// The group of the parameter that is the non-rigid coordinate of a dynamic molecule.
+inline constexpr int kNonRigidGroup = -1;
+
+/// One element group of a formula, such as the Cl4 of CCl4.
+struct FormulaEntry {
+  AtomSymbol sym;
+  int Z = 0;
+  int count = 1;
+};
+
+struct Atom {
+  AtomSymbol sym;
+  int Z = 0;        // kDummyAtom for "X"
+  double mass = 0;  // atomic mass units
+  Vec3 r;
+};
+
+/// What can be refined. Reports print the codes.
+enum class PrmType {
+  Scale = 1,
+  Xmol = 2,
+  Bond = 3,
+  Angle = 4,
+  Dihedral = 5,
+  Amplitude = 6,
+  PotCoeff = 8,
+  Ra = 9,
+  RedStretch = 10,
+  RedBend = 11,
+  RedTorsion = 12,
+  RedOop = 13,
+  Cart = 14,
+};
+
+/// A value of the z-matrix, shared by all lines that name it. A literal value has no name.
+struct ZmParam {
+  std::string name;
+  double value = 0, sigma = 0;
+  int group = 0;
+};
+
+/// One of the three values on a z-matrix line.
+struct ZmSlot {
+  int atom = -1;                 // the reference atom; none on a Cartesian line
+  PrmType type = PrmType::Bond;  // the class of the parameter
+  int par = -1;                  // its index in that class; -1 where one of the first three lines has none
+  double coef = 1;               // -1 where the name has a leading "-"
+};
+
+/// How one atom is placed.
+struct ZmLine {
+  int atom = 0;
+  bool cartesian = false;
+  int agn = 0;                  // the subtype of an internal line, -4..4; its sign picks a mirror image
+  std::array<ZmSlot, 3> slots;  // in the order of the line: the three pairs, or x, y, z
+};
+
+struct ZMatrix {
+  std::vector<ZmLine> lines;  // in input order; empty without a z-matrix
+  std::vector<ZmParam> bonds, angles, dihedrals, carts;
+
+  /// The parameters of one of kZmClasses.
+  std::vector<ZmParam>& Params(PrmType type) { return this->*ClassOf(type); }
+  const std::vector<ZmParam>& Params(PrmType type) const { return this->*ClassOf(type); }
+
+ private:
+  static constexpr std::vector<ZmParam> ZMatrix::*ClassOf(PrmType type) {
+    if (type == PrmType::Bond) return &ZMatrix::bonds;
+    if (type == PrmType::Angle) return &ZMatrix::angles;
+    return type == PrmType::Dihedral ? &ZMatrix::dihedrals : &ZMatrix::carts;
+  }
+};
+
+inline constexpr PrmType kZmClasses[] = {PrmType::Bond, PrmType::Angle, PrmType::Dihedral, PrmType::Cart};
+
+enum class CoordType { Stretch = 1, Bend = 2, Torsion = 3, OutOfPlane = 4 };
+
+/// An internal coordinate of the vibrational problem or of GEOMPRN.
+struct IntCoord {
+  CoordType type = CoordType::Stretch;
+  int group = 0;
+  std::array<int, 4> atoms = {-1, -1, -1, -1};
+};
+
+/// One pair of real atoms.
+struct GedTerm {
+  int i = 0, j = 0;
+  double ra = 0;  // distance, less the correction
+  double l = 0;   // vibrational amplitude
+  double corr = 0;
+  double a = 0;        // asymmetry, 1/Angstrom
+  int Gr = 0, Gu = 0;  // refinement groups of ra and l
+  int link = -1;       // group of the z-matrix bond between the two atoms; -1 without one
+};
+
+/// The g-function of one pair of element kinds over the molecule's s grid.
+struct GfTerm {
+  AtomSymbol Sym1, Sym2;
+  CubicSpline g;  // g.x is the grid and g.y the values on it
+};
+
+/// What the molecule's elements scatter at one wavelength.
+struct GFunctions {
+  std::vector<double> GfS;    // the s grid, ascending, 1/Angstrom; empty until GF
+  std::vector<double> GfIat;  // the atomic intensity on it
+  std::vector<GfTerm> GfTerms;
+  double Step = 0;  // of the regular part of the grid
+};
+
+enum class PotKind { Fur1 = 1, Fur2 = 2, Spline = 3 };
+
+struct PotCoef {
+  double value = 0, sigma = 0;
+  int group = 0;
+};
+
+struct EnergyPoint {
+  double x = 0, E = 0;
+};
+
+/// One of the rotational constants A, B, C, in MHz.
+struct RotConstant {
+  double calculated = 0;
+  double measured = 0;  // 0 when none is given
+  double correction = 0;
+  double weight = 1;  // 1 / error^2
+};
+
+enum class MolKind { JobMolecule, Standard, NamedPseudoconformer, ExtraPseudoconformer, Isotopomer };
+enum class GedModel { Static, Dynamic };
+
+/// A molecule of the job, or one of the records below it: a pseudoconformer or an isotopomer. It holds no
+/// pointers, so a copy is a molecule of its own.
+struct Molecule {
+  std::string name;
+  MolKind kind = MolKind::JobMolecule;
+  GedModel gedmodel = GedModel::Static;
+  std::string formula;
+  std::vector<FormulaEntry> formulaItems;
+  int nReal = 0;  // the number of atoms in the formula
+  int SpinMult = 1;
+
+  double amount = 1, amountSigma = 0;  // mole fraction; of a pseudoconformer, its population
+  int varx = 0;                        // refinement group of the mole fraction
+
+  // Geometry. A dynamic molecule has none of its own.
+  std::vector<Atom> atoms;  // dummy atoms included; empty until the geometry is read
+  ZMatrix zm;
+  bool coordsOutdated = false;  // a z-matrix parameter has changed since the atoms were placed
+  std::vector<IntCoord> vibCoords, redCoords;
+
+  // Scattering
+  std::vector<GedTerm> terms;
+  std::vector<int> termIndex;  // the term of atoms i and j at i * Count(atoms) + j; -1 for none
+  bool hasDistances = false, hasAmplitudes = false;
+  bool distancesOutdated = false;  // the atoms have moved since ra was taken from them
+  GFunctions gf;
+
+  // Large-amplitude motion
+  std::vector<std::string> psconfs;
+  std::vector<Molecule> ps;  // the named pseudoconformers, then the extra ones
+  int pcnum = 0;             // how many are asked for; 0 means just the named ones
+  int allsing = 1;           // the statistical weight that each pseudoconformer starts with
+  int sing = 0;              // that of this pseudoconformer
+  int DynRelaxPln = 5;       // coefficients of the polynomials that interpolate between the named ones
+  PotKind PotType = PotKind::Fur1;
+  int PotCoefNum = 3;
+  std::vector<PotCoef> potCoefs;
+  std::vector<EnergyPoint> energyPoints;
+  CubicSpline potSpline;
+  double partitionSum = 0;
+  bool geomReady = false, amplReady = false, gfReady = false, potReady = false;
+
+  // Rotational spectroscopy
+  std::array<RotConstant, 3> rot;
+  std::vector<std::string> isotopmols;
+  std::vector<Molecule> isotopomers;
+};
+
+inline bool MolIsDummy(const Molecule& mol, int atom) { return mol.atoms[atom].Z == kDummyAtom; }
+inline bool MolIsDynamic(const Molecule& mol) { return mol.gedmodel == GedModel::Dynamic; }
+inline bool MolHasZMatrix(const Molecule& mol) { return !mol.zm.lines.empty(); }
+
+}  // namespace gado

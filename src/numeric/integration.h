@@ -1,0 +1,16 @@
+#pragma once
+
+#include "numeric/derivative.h"
+#include "numeric/function.h"
+#include "numeric/matrix.h"
+
+namespace gado {
+
+/// The integral of f from a to b, to one part in a million or, where the parts of the integrand cancel,
+/// to rounding. An integral that does not settle ends the job.
+double romberg(const Function& f, double a, double b);
+
+/// The polynomial through the points at x, by Neville's scheme. The error is the last correction.
+Estimate polint(Values xa, Values ya, double x);
+
+}  // namespace gado

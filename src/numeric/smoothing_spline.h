@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "base/report.h"
+#include "numeric/matrix.h"
+
+namespace gado {
+
+/// From knot i to the next the spline is a[i] + b[i] t + c[i] t^2 + d[i] t^3 with t = x - x[i]. a and c
+/// have a value for every knot, b and d for every interval.
+struct SmoothingSpline {
+  std::vector<double> a, b, c, d;
+};
+
+/// Reinsch's smoothing spline: the least curved one whose squared residuals, each divided by dy^2, add up
+/// to no more than the level S. S = 0 interpolates and a large S gives the best straight line. Needs at
+/// least two points with x ascending.
+SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S);
+
+/// How often the second derivative changes its sign, sampled 100 times in every interval but the last.
+int count_inflections(Values x, const SmoothingSpline& spline);
+
+struct SmoothedCurve {
+  std::vector<double> y;
+  int inflections = 0;
+};
+
+/// The least smoothing that leaves at most `limit` inflection points. The two end points, where a spline
+/// is least certain, continue their neighbours in a straight line, so at least four points are needed.
+/// An empty dy counts as all 1. `show` turns the bar and warns of a limit that cannot be met.
+SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int limit, bool show);
+
+}  // namespace gado

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "numeric/matrix.h"
+
+namespace gado {
+
+/// An interpolating cubic spline: knots in ascending order with the second derivative at each. Outside
+/// the knots the cubic of the nearest interval goes on.
+struct CubicSpline {
+  std::vector<double> x, y, y2;
+};
+
+/// The spline through at least two points (fewer end the job). An end without a slope is natural: its
+/// second derivative is 0.
+CubicSpline spline_prepare(Values x, Values y, std::optional<double> firstSlope = {},
+                           std::optional<double> lastSlope = {});
+
+/// Value and first derivative. An interval of no length ends the job.
+double splint_ran(const CubicSpline& spline, double x);
+double spld1y(const CubicSpline& spline, double x);
+
+/// The same for a series of nearby x. `interval` starts at 0 and remembers where the last x lay.
+double splint_sec(const CubicSpline& spline, double x, int& interval);
+double spld1y_sec(const CubicSpline& spline, double x, int& interval);
+
+/// A function of two variables on a grid: for each x1 a natural spline along x2.
+struct SplineGrid {
+  std::vector<double> x1;
+  std::vector<CubicSpline> rows;
+};
+
+/// `y` has a row for each x1 and a column for each x2.
+SplineGrid spline_prepare_rows(Values x1, Values x2, const Matrix& y);
+
+/// The natural spline along x1 at a fixed x2.
+CubicSpline spline2d_along(const SplineGrid& grid, double x2);
+
+}  // namespace gado
