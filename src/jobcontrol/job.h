@@ -7,6 +7,8 @@
 
 #include "base/report.h"
 #include "base/settings.h"
+#include "diffraction/curves.h"
+#include "diffraction/sector.h"
 #include "jobcontrol/nodes.h"
 #include "molecule/registry.h"
 #include "platform/clock.h"
@@ -25,6 +27,8 @@ struct Job {
   Report report;
   Settings settings;
   Molecules molecules;
+  IntTable curves;
+  SectorFunction sector;
   std::vector<NetNode> nodes;
 };
 
