@@ -1,0 +1,214 @@
+#include "refinement/step.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "base/count.h"
+
+namespace gado {
+namespace {
+
+/// Of the squared residual of the conjugate gradients.
+constexpr double kConjgradTolerance = 1e-8;
+
+constexpr int kDebugRuleLength = 21;
+
+/// A list for debugging, with `indent` before each of its lines.
+void PrnNumbered(Report& report, const char* indent, const char* title, const char* rowFormat,
+                 Values values) {
+  const std::string rule(kDebugRuleLength, '-');
+  report.Write("%s%s\n%s%s: \n", indent, rule.c_str(), indent, title);
+  for (int i = 0; i < Count(values); ++i) {
+    report.Write("%s", indent);
+    report.Write(rowFormat, i + 1, values[i]);
+  }
+  report.Write("%s%s\n", indent, rule.c_str());
+}
+
+void PrnRows(Report& report, const char* title, const Matrix& matrix, const char* indent) {
+  report.Write(" %s: \n -------------", title);
+  for (int i = 1; i <= matrix.rows(); ++i) {
+    report.Write("%s\n", indent);
+    for (const double value : matrix.row(i)) report.Write(" % f", value);
+  }
+  report.Write("%s\n\n", indent);
+}
+
+void PrnEquations(Report& report, const NormalEquations& equations) {
+  PrnRows(report, "Alpha matrix", equations.alpha, "");
+  report.Write(" Beta vector: \n ------------ \n");
+  for (const double value : equations.beta) report.Write(" % f \n", value);
+  report.Write("\n");
+}
+
+void PrnSolution(Report& report, const vector& beta, const vector& da) {
+  PrnNumbered(report, "", "Beta values", "%3d  % 1.8f \n", beta);
+  PrnNumbered(report, "", "Add values", "%3d  % 1.8f \n", da);
+}
+
+void PrnDiagonals(Report& report, const Tridiagonal& matrix) {
+  const std::string rule(kDebugRuleLength, '-');
+  report.Write("%s\nMatrix diagonals (B,C): \n", rule.c_str());
+  for (int i = 1; i <= matrix.b.size(); ++i) {
+    report.Write("%3d  % 1.8f  % 1.8f\n", i, matrix.b[i], i <= matrix.c.size() ? matrix.c[i] : 0);
+  }
+  report.Write("%s\n", rule.c_str());
+}
+
+double DiagonalFactor(double lambda) { return 1 + std::max(lambda, 0.0); }
+
+void Damp(vector& diagonal, double lambda) {
+  for (double& value : diagonal) value *= DiagonalFactor(lambda);
+}
+
+/// Of the square that the first columns make with the rows.
+void MirrorAndDamp(Matrix& matrix, double lambda) {
+  for (int i = 1; i <= matrix.rows(); ++i) {
+    matrix(i, i) *= DiagonalFactor(lambda);
+    for (int j = 1; j < i; ++j) matrix(i, j) = matrix(j, i);
+  }
+}
+
+vector Gradient(const vector& beta) {
+  vector grad = beta;
+  for (double& value : grad) value = 0 - 2 * value;  // a minus sign alone would make -0 of 0
+  return grad;
+}
+
+void CutSingularValues(Report& report, const Settings& settings, LsqStep& step) {
+  vector& w = step.svd.w;
+  const auto [smallest, largest] = std::ranges::minmax(w);
+  step.Condition = smallest > 0 ? largest / smallest : std::numeric_limits<double>::infinity();
+  const double threshold = SvdTol * largest;
+  for (int i = 1; i <= w.size(); ++i) {
+    if (w[i] >= threshold) continue;
+    if (settings.debug > 0) report.OutPrint("%d sng.value. ignored! (%f) Thresh=%f \n", i, w[i], threshold);
+    w[i] = 0;
+  }
+}
+
+/// Bordered equations are [P C; C^T T]. This is C T^-1, with its columns counted from 1.
+Matrix EliminateBand(const BorderedEquations& equations) {
+  const int B = equations.Border.rows(), K = equations.band.b.size();
+  Matrix eliminated(1, B, 1, K);
+  vector row(1, K);
+  for (int i = 1; i <= B; ++i) {
+    std::ranges::copy(equations.Border.row(i).subspan(B), row.begin());
+    std::ranges::copy(tridag(equations.band, row), eliminated.row(i).begin());
+  }
+  return eliminated;
+}
+
+/// S = P - C T^-1 C^T
+Matrix SchurComplement(const Matrix& border, const Matrix& eliminated) {
+  const int B = border.rows();
+  Matrix schur(1, B, 1, B);
+  for (int i = 1; i <= B; ++i) {
+    for (int j = i; j <= B; ++j) {
+      schur(i, j) = schur(j, i) = border(i, j) - dot(eliminated.row(i), border.row(j).subspan(B));
+    }
+  }
+  return schur;
+}
+
+vector SolveBordered(const BorderedEquations& equations, const Matrix& eliminated, const Svd& schur) {
+  const int B = eliminated.rows(), K = eliminated.cols();
+  vector borderSide(1, B), bandSide(1, K);
+  std::ranges::copy(Values(equations.beta).subspan(B), bandSide.begin());
+  for (int i = 1; i <= B; ++i) borderSide[i] = equations.beta[i] - dot(eliminated.row(i), bandSide);
+
+  const vector borderStep = svd_backsub(schur, borderSide);
+  vector bandStep = tridag(equations.band, bandSide);
+  for (int i = 1; i <= B; ++i) add_scaled(bandStep, -borderStep[i], eliminated.row(i));
+
+  vector da(1, B + K);
+  std::ranges::copy(bandStep, std::ranges::copy(borderStep, da.begin()).out);
+  return da;
+}
+
+/// With E = C T^-1 the inverse is [S^-1, -S^-1 E; -E^T S^-1, T^-1 + E^T S^-1 E].
+Matrix InvertBordered(const Tridiagonal& band, const Matrix& eliminated, const Svd& schur) {
+  const int B = eliminated.rows(), K = eliminated.cols();
+  const Matrix corner = svd_inverse(schur);
+  const Matrix side = corner * eliminated;
+  const Matrix bandInverse = tridaginv(band);
+  const Matrix throughBorder = transpose(eliminated) * side;
+
+  Matrix inverse(1, B + K, 1, B + K);
+  for (int i = 1; i <= B; ++i) {
+    std::ranges::copy(corner.row(i), inverse.row(i).begin());
+    for (int k = 1; k <= K; ++k) inverse(i, B + k) = inverse(B + k, i) = -side(i, k);
+  }
+  for (int k = 1; k <= K; ++k) {
+    for (int l = 1; l <= K; ++l) inverse(B + k, B + l) = bandInverse(k, l) + throughBorder(k, l);
+  }
+  return inverse;
+}
+
+}  // namespace
+
+void AddPoint(NormalEquations& equations, Values derivatives, double residual, double weight) {
+  for (int i = 0; i < Count(derivatives); ++i) {
+    const double weighted = weight * derivatives[i];
+    if (weighted == 0) continue;
+    add_scaled(equations.alpha.row(i + 1).subspan(i), weighted, derivatives.subspan(i));
+    equations.beta[i + 1] += residual * weighted;
+  }
+}
+
+LsqStep ChkLinSol(Report& report, const Settings& settings, NormalEquations equations, double lambda) {
+  MirrorAndDamp(equations.alpha, lambda);
+  if (settings.debug > 2) PrnEquations(report, equations);
+
+  LsqStep step;
+  step.svd = svdcmp(equations.alpha, "mrqmin");
+  if (settings.debug > 4) PrnRows(report, "Alpha matrix after svdcmp", step.svd.u, " ");
+  if (settings.debug > 3) PrnNumbered(report, " ", "Singular values", "%3d  % f  \n", step.svd.w);
+  CutSingularValues(report, settings, step);
+  step.da = svd_backsub(step.svd, equations.beta);
+  step.grad = Gradient(equations.beta);
+  if (lambda < 0) step.inverse = svd_inverse(step.svd);
+
+  for (int i = 1; settings.debug > 1 && i <= step.da.size(); ++i) {
+    report.OutPrint("ChkLinSol: % f vs. % f \n", dot(equations.alpha.row(i), step.da), equations.beta[i]);
+  }
+  if (settings.debug > 0) PrnNumbered(report, " ", "Add values", "%3d  % 1.4e \n", step.da);
+  return step;
+}
+
+LsqStep ChkLinSol(Report& report, const Settings& settings, BorderedEquations equations, double lambda) {
+  MirrorAndDamp(equations.Border, lambda);
+  Damp(equations.band.b, lambda);
+  const Matrix eliminated = EliminateBand(equations);
+
+  LsqStep step;
+  step.svd = svdcmp(SchurComplement(equations.Border, eliminated), "mrqmin");
+  CutSingularValues(report, settings, step);
+  step.da = SolveBordered(equations, eliminated, step.svd);
+  step.grad = Gradient(equations.beta);
+  if (lambda < 0) step.inverse = InvertBordered(equations.band, eliminated, step.svd);
+
+  if (settings.debug > 0) PrnNumbered(report, " ", "Add values", "%3d  % 1.8f \n", step.da);
+  return step;
+}
+
+vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda) {
+  Damp(equations.alpha.diagonal, lambda);
+  vector da(1, equations.beta.size());
+  conjgrad(equations.alpha, da, equations.beta, kConjgradTolerance, settings.debug > 1 ? &report : nullptr);
+  if (settings.debug > 2) PrnSolution(report, equations.beta, da);
+  return da;
+}
+
+vector ChkLinSol(Report& report, const Settings& settings, TridiagonalEquations equations, double lambda) {
+  Damp(equations.alpha.b, lambda);
+  vector da = tridag(equations.alpha, equations.beta);
+  if (settings.debug > 2) {
+    PrnDiagonals(report, equations.alpha);
+    PrnSolution(report, equations.beta, da);
+  }
+  return da;
+}
+
+}  // namespace gado

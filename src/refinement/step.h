@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/report.h"
+#include "base/settings.h"
+#include "numeric/matrix.h"
+#include "numeric/solvers.h"
+#include "numeric/svd.h"
+
+// The least-squares step of every fit. The normal equations are alpha da = beta, with alpha the sum of
+// w D D^T and beta the sum of w r D over the data points: D holds the derivatives of the model value by the
+// variables, r is measured minus model and w the weight. Everything counts from 1.
+//
+// A lambda of 0 or more multiplies the diagonal of alpha by 1 + lambda, after Levenberg and Marquardt.
+
+namespace gado {
+
+/// In place of lambda: no damping, and the inverse of the normal matrix is wanted.
+inline constexpr double kForCovariance = -0.1;
+
+/// Normal equations of no special shape. Only the upper triangle of alpha is filled and read.
+struct NormalEquations {
+  explicit NormalEquations(int n) : alpha(1, n, 1, n), beta(1, n) {}
+
+  Matrix alpha;
+  vector beta;
+};
+
+/// Adds one data point. Derivatives that are 0 cost next to nothing.
+void AddPoint(NormalEquations& equations, Values derivatives, double residual, double weight);
+
+struct SparseEquations {
+  SparseMatrix alpha;  // with both triangles
+  vector beta;
+};
+
+struct TridiagonalEquations {
+  Tridiagonal alpha;
+  vector beta;
+};
+
+/// B variables that are coupled to all others, followed by K that are coupled only to their neighbours.
+struct BorderedEquations {
+  Matrix Border;     // the first B rows of alpha; of their first B columns only the upper triangle is read
+  Tridiagonal band;  // its last K rows and columns
+  vector beta;
+};
+
+/// What the solvers that decompose a matrix know besides the step.
+struct LsqStep {
+  vector da;             // the change of the variables
+  vector grad;           // of X^2: -2 beta
+  double Condition = 0;  // largest over smallest singular value
+  Svd svd;               // of alpha, or of the border's Schur complement; small singular values set to 0
+  Matrix inverse;        // of alpha, with kForCovariance: the covariance but for the variance of the data
+};
+
+/// By singular value decomposition. Directions that the data do not determine take no part in the step.
+LsqStep ChkLinSol(Report& report, const Settings& settings, NormalEquations equations, double lambda);
+
+/// By elimination of the band, and singular value decomposition of what is left of the border.
+LsqStep ChkLinSol(Report& report, const Settings& settings, BorderedEquations equations, double lambda);
+
+/// The step alone, by conjugate gradients.
+vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda);
+
+/// The step alone, by elimination.
+vector ChkLinSol(Report& report, const Settings& settings, TridiagonalEquations equations, double lambda);
+
+}  // namespace gado
