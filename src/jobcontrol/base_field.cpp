@@ -4,18 +4,27 @@
 #include "base/field_reader.h"
 #include "base/keys.h"
 #include "jobcontrol/setting_keys.h"
+#include "molecule/molecule_field.h"
 
 namespace gado {
 namespace {
 
 /// The names that one base field collects. A list that stays empty leaves the job's objects as they are.
 struct BaseLists {
+  std::vector<std::string> molecules;
   std::vector<std::string> nodes;
 };
 
 constexpr Key<BaseLists> kListKeys[] = {
+    {"molecules", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.molecules, "mols"); }},
     {"nodes", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.nodes, "mols"); }},
 };
+
+void MakeMolecules(Job& job, const std::vector<std::string>& names) {
+  if (!job.molecules.empty()) job.report.OutPrint("Warning! All molecules will be destroyed.\n");
+  MolFreeAll(job.molecules);
+  job.molecules = ReadMolecules(job.report, job.JobFileName, names);
+}
 
 void MakeNodes(Job& job, const std::vector<std::string>& addresses) {
   job.nodes.clear();
@@ -23,6 +32,7 @@ void MakeNodes(Job& job, const std::vector<std::string>& addresses) {
 }
 
 void RbifCheck(Job& job, const BaseLists& lists) {
+  if (!lists.molecules.empty()) MakeMolecules(job, lists.molecules);
   if (!lists.nodes.empty()) MakeNodes(job, lists.nodes);
 }
 

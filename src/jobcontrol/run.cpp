@@ -47,6 +47,7 @@ void StartReport(Job& job, File file) {
 }
 
 void NormalStop(Job& job) {
+  MolFreeAll(job.molecules);
   Report& report = job.report;
   const std::time_t now = std::time(nullptr);
   const long seconds = now - job.StartTime;

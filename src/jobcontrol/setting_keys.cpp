@@ -5,6 +5,9 @@
 namespace gado {
 namespace {
 
+/// A graph takes a character for each cell.
+constexpr KeyRange kPlotSizes = {.low = 1, .high = 2000};
+
 constexpr KeyWord<bool> kYesNo[] = {{"yes", true}, {"no", false}};
 constexpr KeyWord<AngleUnit> kAngleUnits[] = {{"degree", AngleUnit::Degree}, {"radian", AngleUnit::Radian}};
 constexpr KeyWord<EnergyUnit> kEnergyUnits[] = {
@@ -57,8 +60,8 @@ constexpr Key<Settings> kSettingKeys[] = {
     {"GFsmin", RealKey<&Settings::GFsmin, kNotNegative>},
     {"GFsmax", RealKey<&Settings::GFsmax, kNotNegative>},
     {"GFstep", RealKey<&Settings::GFstep, kNotNegative>},
-    {"Wplot", IntKey<&Settings::Wplot, kPositive>},
-    {"Hplot", IntKey<&Settings::Hplot, kPositive>},
+    {"Wplot", IntKey<&Settings::Wplot, kPlotSizes>},
+    {"Hplot", IntKey<&Settings::Hplot, kPlotSizes>},
     {"AngleUnits", WordKey<&Settings::AngleUnits, kAngleUnits>},
     {"PotEUnits", WordKey<&Settings::PotEUnits, kEnergyUnits>},
     {"ShowScanInfo", WordKey<&Settings::ShowScanInfo, kYesNo>},

@@ -181,11 +181,10 @@ struct Molecule {
   int DynRelaxPln = 5;       // coefficients of the polynomials that interpolate between the named ones
   PotKind PotType = PotKind::Fur1;
   int PotCoefNum = 3;
-  std::vector<PotCoef> potCoefs;
+  std::vector<PotCoef> potCoefs;  // empty without a potential
   std::vector<EnergyPoint> energyPoints;
   CubicSpline potSpline;
   double partitionSum = 0;
-  bool geomReady = false, amplReady = false, gfReady = false, potReady = false;
 
   // Rotational spectroscopy
   std::array<RotConstant, 3> rot;

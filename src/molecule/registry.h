@@ -35,4 +35,12 @@ void ForEachStatic(Mol& mol, Visit&& visit) {
 /// What the word "all" means in a report: every molecule after its pseudoconformers, and no isotopomer.
 void ForAllMolecules(Molecules& molecules, const std::function<void(Molecule&)>& visit);
 
+/// Gives the last molecule of a mixture what the others leave of 1. Fractions that are no such thing, by
+/// more than rounding, end the job.
+void MolNormAmounts(Molecules& molecules);
+
+/// Does away with the molecules. A static one that names pseudoconformers ends the job here at the latest,
+/// since its results are not of the model that its field seems to describe.
+void MolFreeAll(Molecules& molecules);
+
 }  // namespace gado

@@ -42,17 +42,16 @@ constexpr std::initializer_list<MoleculeReport> kMoleculeReports = {
     // Symmetry and vibrations
 };
 
-void PrintForMolecules(Job& job, const JobString& line, const MoleculeReport& row) {
-  if (line.strs.size() < 2) {
-    return job.report.OutPrint("Bad %s string. (molecule name not found).\n", row.nameInMessages);
-  }
-  const auto print = [&](Molecule& mol) { row.print(job.report, job.settings, mol); };
-  if (Molecule* mol = MolFind(job.molecules, line.strs[1])) return print(*mol);
-  if (line.strs[1] == "all") return ForAllMolecules(job.molecules, print);
-  job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", row.nameInMessages);
-}
-
 }  // namespace
+
+void ForNamedMolecules(Job& job, const JobString& line, const char* command,
+                       const std::function<void(Molecule&)>& visit) {
+  if (line.strs.size() < 2)
+    return job.report.OutPrint("Bad %s string. (molecule name not found).\n", command);
+  if (Molecule* mol = MolFind(job.molecules, line.strs[1])) return visit(*mol);
+  if (line.strs[1] == "all") return ForAllMolecules(job.molecules, visit);
+  job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", command);
+}
 
 void PrintCommand(Job& job, const JobString& line) {
   if (line.strs.empty()) return job.report.OutPrint("Bad PRINT string. (print job type not found).\n");
@@ -60,7 +59,8 @@ void PrintCommand(Job& job, const JobString& line) {
     if (row.word == line.strs[0]) return row.print(job, line);
   }
   for (const MoleculeReport& row : kMoleculeReports) {
-    if (row.word == line.strs[0]) return PrintForMolecules(job, line, row);
+    const auto print = [&](Molecule& mol) { row.print(job.report, job.settings, mol); };
+    if (row.word == line.strs[0]) return ForNamedMolecules(job, line, row.nameInMessages, print);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/tokens.h"
 #include "jobcontrol/job.h"
 
@@ -7,5 +9,10 @@ namespace gado {
 
 /// PRINT=word,...: writes the report that the word names. An unknown word writes nothing.
 void PrintCommand(Job& job, const JobString& line);
+
+/// Visits the molecule that the second string of the line names, or each for "all". `command` stands in the
+/// message about a name that is missing or unknown.
+void ForNamedMolecules(Job& job, const JobString& line, const char* command,
+                       const std::function<void(Molecule&)>& visit);
 
 }  // namespace gado

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "molecule/registry.h"
+
+namespace gado {
+
+/// Makes a job molecule of each name from its information field "<name>" in the job file, with the
+/// pseudoconformers and isotopomers that the field asks for, and completes the mole fractions.
+Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& names);
+
+}  // namespace gado
