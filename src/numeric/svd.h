@@ -17,6 +17,9 @@ struct Svd {
   Matrix v;
 };
 
+/// sqrt(a^2 + b^2) without overflow or underflow on the way.
+double safe_hypot(double a, double b);
+
 /// Singular value decomposition. A matrix that is not finite, or does not converge, ends the job with a
 /// message in which `tag` names the calling computation.
 Svd svdcmp(const Matrix& a, const char* tag);

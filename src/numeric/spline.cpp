@@ -1,0 +1,119 @@
+#include "numeric/spline.h"
+
+#include <algorithm>
+
+#include "base/count.h"
+#include "base/fatal_error.h"
+
+namespace gado {
+namespace {
+
+/// The interval with x[i] <= at < x[i + 1], or the nearest one.
+int FindInterval(const CubicSpline& spline, double at) {
+  const auto& x = spline.x;
+  return static_cast<int>(std::upper_bound(x.begin() + 1, x.end() - 1, at) - x.begin()) - 1;
+}
+
+int KeepInterval(const CubicSpline& spline, double at, int& interval) {
+  if (!(spline.x[interval] <= at && at < spline.x[interval + 1])) interval = FindInterval(spline, at);
+  return interval;
+}
+
+/// A place in an interval of the length h, as the weights a and b of its two ends.
+struct Place {
+  Place(const CubicSpline& spline, int interval, double at, const char* routine)
+      : i(interval), h(spline.x[i + 1] - spline.x[i]) {
+    if (h == 0) FatalError("%s> H error.", routine);
+    a = (spline.x[i + 1] - at) / h;
+    b = (at - spline.x[i]) / h;
+  }
+
+  int i;
+  double h, a = 0, b = 0;
+};
+
+double Value(const CubicSpline& spline, const Place& place) {
+  const auto [i, h, a, b] = place;
+  return a * spline.y[i] + b * spline.y[i + 1] +
+         ((a * a * a - a) * spline.y2[i] + (b * b * b - b) * spline.y2[i + 1]) * (h * h) / 6;
+}
+
+double Slope(const CubicSpline& spline, const Place& place) {
+  const auto [i, h, a, b] = place;
+  return (spline.y[i + 1] - spline.y[i]) / h +
+         ((3 * b * b - 1) * spline.y2[i + 1] - (3 * a * a - 1) * spline.y2[i]) * h / 6;
+}
+
+/// below y2[i - 1] + 2 y2[i] + above y2[i + 1] = right
+struct KnotEquation {
+  double below = 0, above = 0, right = 0;
+};
+
+/// At an inner knot the slope is continuous; at an end it is given, or y2 is 0.
+KnotEquation EquationAt(int i, Values x, Values y, std::optional<double> firstSlope,
+                        std::optional<double> lastSlope) {
+  const auto chord = [&](int k) { return (y[k + 1] - y[k]) / (x[k + 1] - x[k]); };
+  if (i == 0) {
+    if (!firstSlope) return {};
+    return {0, 1, 6 * (chord(0) - *firstSlope) / (x[1] - x[0])};
+  }
+  if (i == Count(x) - 1) {
+    if (!lastSlope) return {};
+    return {1, 0, 6 * (*lastSlope - chord(i - 1)) / (x[i] - x[i - 1])};
+  }
+  const double span = x[i + 1] - x[i - 1];
+  const double below = (x[i] - x[i - 1]) / span;
+  return {below, 1 - below, 6 * (chord(i) - chord(i - 1)) / span};
+}
+
+}  // namespace
+
+CubicSpline spline_prepare(Values x, Values y, std::optional<double> firstSlope,
+                           std::optional<double> lastSlope) {
+  const int n = Count(x);
+  if (n < 2) FatalError("spline_prepare> A spline needs at least 2 points.");
+  CubicSpline spline{{x.begin(), x.end()}, {y.begin(), y.end()}, std::vector<double>(n)};
+
+  // After the elimination each equation reads y2[i] + coupling[i] y2[i + 1] = spline.y2[i].
+  std::vector<double> coupling(n);
+  for (int i = 0; i < n; ++i) {
+    const auto [below, above, right] = EquationAt(i, x, y, firstSlope, lastSlope);
+    const int before = std::max(i - 1, 0);
+    const double pivot = 2 - below * coupling[before];
+    spline.y2[i] = (right - below * spline.y2[before]) / pivot;
+    coupling[i] = above / pivot;
+  }
+  for (int i = n - 2; i >= 0; --i) spline.y2[i] -= coupling[i] * spline.y2[i + 1];
+  return spline;
+}
+
+double splint_ran(const CubicSpline& spline, double x) {
+  return Value(spline, {spline, FindInterval(spline, x), x, "splint_ran"});
+}
+
+double spld1y(const CubicSpline& spline, double x) {
+  return Slope(spline, {spline, FindInterval(spline, x), x, "spld1y"});
+}
+
+double splint_sec(const CubicSpline& spline, double x, int& interval) {
+  return Value(spline, {spline, KeepInterval(spline, x, interval), x, "splint_sec"});
+}
+
+double spld1y_sec(const CubicSpline& spline, double x, int& interval) {
+  return Slope(spline, {spline, KeepInterval(spline, x, interval), x, "spld1y_sec"});
+}
+
+SplineGrid spline_prepare_rows(Values x1, Values x2, const Matrix& y) {
+  SplineGrid grid{{x1.begin(), x1.end()}, {}};
+  for (int i = y.firstRow(); i <= y.lastRow(); ++i) grid.rows.push_back(spline_prepare(x2, y.row(i)));
+  return grid;
+}
+
+CubicSpline spline2d_along(const SplineGrid& grid, double x2) {
+  std::vector<double> values;
+  values.reserve(grid.rows.size());
+  for (const CubicSpline& row : grid.rows) values.push_back(splint_ran(row, x2));
+  return spline_prepare(grid.x1, values);
+}
+
+}  // namespace gado

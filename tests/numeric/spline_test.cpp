@@ -1,0 +1,121 @@
+#include "numeric/spline.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "base/count.h"
+#include "numeric/function.h"
+#include "numeric/random.h"
+#include "numeric/smoothing_spline.h"
+#include "numeric/svd.h"
+#include "support/capture.h"
+
+namespace gado {
+namespace {
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::Pointwise;
+
+std::vector<double> Tabulate(Values x, const Function& f) {
+  std::vector<double> y;
+  for (const double at : x) y.push_back(f(at));
+  return y;
+}
+
+/// From 0 to nearly 10, ever wider apart.
+std::vector<double> UnevenGrid(int n) {
+  std::vector<double> x;
+  for (int i = 0; i < n; ++i) x.push_back(5.0 * i / n * (1 + 1.0 * i / n));
+  return x;
+}
+
+std::vector<double> NoisySine(Values x, double noise) {
+  Random random(7);
+  return Tabulate(x, [&](double at) { return std::sin(at) + noise * (2 * random.random_uniform() - 1); });
+}
+
+TEST(Spline, WithItsEndSlopesIsTheCubicItself) {
+  const std::vector<double> x = UnevenGrid(7);
+  const auto cubic = [](double t) { return t * t * t - 4 * t; };
+  const auto slope = [](double t) { return 3 * t * t - 4; };
+  const CubicSpline spline = spline_prepare(x, Tabulate(x, cubic), slope(x.front()), slope(x.back()));
+  int interval = 0;
+  for (const double at : {0.3, 0.4, 6.0, 12.0, x.back(), x[2], -1.0}) {
+    EXPECT_NEAR(splint_ran(spline, at), cubic(at), 1e-10);
+    EXPECT_NEAR(spld1y(spline, at), slope(at), 1e-10);
+    EXPECT_EQ(splint_sec(spline, at, interval), splint_ran(spline, at));
+    EXPECT_EQ(spld1y_sec(spline, at, interval), spld1y(spline, at));
+  }
+}
+
+TEST(Spline, NaturalEndsHaveNoCurvature) {
+  const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
+  const CubicSpline spline = spline_prepare(x, y);
+  EXPECT_THAT(spline.y2, ElementsAre(0, -3, 0));
+  EXPECT_DOUBLE_EQ(splint_ran(spline, 0.5), 0.6875);
+
+  const std::vector<double> twice = {1, 1};
+  EXPECT_EQ(FatalMessage([&] { splint_ran(spline_prepare(twice, twice), 1); }), "splint_ran> H error.");
+}
+
+TEST(Spline, InTwoDimensionsReproducesABilinearSurface) {
+  const std::vector<double> x1 = UnevenGrid(4), x2 = UnevenGrid(6);
+  const auto surface = [](double a, double b) { return 1 + 2 * a - b + a * b; };
+  Matrix y(0, 3, 0, 5);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 6; ++j) y(i, j) = surface(x1[i], x2[j]);
+  }
+  EXPECT_NEAR(splint_ran(spline2d_along(spline_prepare_rows(x1, x2, y), 2.5), 4.2), surface(4.2, 2.5), 1e-12);
+}
+
+TEST(SmoothingSpline, MeetsItsLevelAndIsTheNaturalSplineThroughItsValues) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(80), y = NoisySine(x, 0.1);
+  const std::vector<double> dy = Tabulate(x, [](double at) { return 0.05 + 0.01 * at; });
+  for (const double level : {0.0, 1.0, 40.0, 900.0}) {
+    const SmoothingSpline spline = Spline(out.report, x, y, dy, level);
+    const CubicSpline natural = spline_prepare(x, spline.a);
+    double sum = 0;
+    for (int i = 0; i < Count(x); ++i) {
+      sum += std::pow((spline.a[i] - y[i]) / dy[i], 2);
+      EXPECT_NEAR(2 * spline.c[i], natural.y2[i], 1e-6);
+      if (i + 1 == Count(x)) continue;
+      EXPECT_NEAR(spline.b[i], spld1y(natural, x[i]), 1e-6);
+    }
+    EXPECT_NEAR(sum, level, 1e-7 * level);
+  }
+  EXPECT_EQ(out.Text(), "");
+}
+
+TEST(SmoothingSpline, AtAHighLevelIsTheBestStraightLine) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(60), y = NoisySine(x, 0.1);
+  const std::vector<double> dy = Tabulate(x, [](double at) { return 1 + at; });
+  const LinearFit line = svdfit(x, y, dy, 2, basis_power);
+  const std::vector<double> expected = Tabulate(x, [&](double at) { return polynomial(line.a, at); });
+  for (const double level : {2 * line.chisq, 1e20, 1e300}) {
+    EXPECT_THAT(Spline(out.report, x, y, dy, level).a, Pointwise(DoubleNear(1e-7), expected)) << level;
+  }
+}
+
+TEST(SmoothingSpline, LimitOfInflectionsKeepsTheSignalAndDropsTheNoise) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(200), y = NoisySine(x, 0.02);
+  const SmoothedCurve smooth = spline_approx(out.report, x, y, {}, 4, false);
+  EXPECT_LE(smooth.inflections, 4);
+  EXPECT_THAT(smooth.y, Pointwise(DoubleNear(0.02), NoisySine(x, 0)));
+  EXPECT_EQ(spline_approx(out.report, x, y, {}, 0, false).inflections, 0);
+}
+
+TEST(SmoothingSpline, SearchEndsOnNanAndOnALimitThatCannotBeMet) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(10);
+  spline_approx(out.report, x, std::vector<double>(10, NAN), {}, 3, true);
+  spline_approx(out.report, x, NoisySine(x, 0), {}, -1, true);
+  EXPECT_THAT(out.Text(), testing::HasSubstr("Warn: 501 init. iterations in approx. spline"));
+}
+
+}  // namespace
+}  // namespace gado
