@@ -160,7 +160,8 @@ struct Molecule {
   int varx = 0;                        // refinement group of the mole fraction
 
   // Geometry. A dynamic molecule has none of its own.
-  std::vector<Atom> atoms;  // dummy atoms included; empty until the geometry is read
+  std::vector<Atom> atoms;  // dummy atoms included; empty until a geometry or a list of terms is read
+  bool hasCoords = false;   // a list of terms names the atoms but does not place them
   ZMatrix zm;
   bool coordsOutdated = false;  // a z-matrix parameter has changed since the atoms were placed
   std::vector<IntCoord> vibCoords, redCoords;
