@@ -1,5 +1,6 @@
 #include "base/field_reader.h"
 
+#include "base/count.h"
 #include "base/fatal_error.h"
 
 namespace gado {
@@ -16,6 +17,15 @@ bool SkipPastTag(std::FILE* file, const std::string& tag) {
 
 FieldSource NamedField(const std::string& path, const std::string& name) {
   return {path, "<" + name + ">", "</" + name + ">"};
+}
+
+bool ReportIfTooLong(Report& report, const char* prefix, const std::string& line, int maxLength) {
+  if (Count(line) - line.ends_with('\n') <= maxLength) return false;
+  report.OutPrint("\n");
+  report.OutPrint("%sToo long string in input file! \n", prefix);
+  report.OutPrint("%80s ... \n", line.substr(0, maxLength + 1).c_str());
+  report.OutPrint("Line ignored!\n\n");
+  return true;
 }
 
 FieldReader::FieldReader(Report& report, const FieldSource& source)

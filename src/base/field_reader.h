@@ -17,6 +17,10 @@ struct FieldSource {
 /// The field of a molecule or an image: between "<name>" and "</name>".
 FieldSource NamedField(const std::string& path, const std::string& name);
 
+/// Whether the line, without its line end, has more than `maxLength` characters. If so it is reported as
+/// ignored, with `prefix` (such as "Main> ") before the message.
+bool ReportIfTooLong(Report& report, const char* prefix, const std::string& line, int maxLength);
+
 /// Delivers the lines of one data field. Comments and tokens are the caller's business.
 class FieldReader {
  public:

@@ -18,6 +18,10 @@ enum class BglOutput { Quiet, Shown };
 void BglLine(Report& report, const Settings& settings, IntCurve& curve, CurveRef ref, int order,
              BglOutput output);
 
+/// BglLine, after which the smooth part of what the theory leaves unexplained, a spline with at most Nibgl
+/// inflection points, is taken out of `sMexp`. `background` stays that of BglLine.
+void ISpline(Report& report, const Settings& settings, IntCurve& curve, CurveRef ref, int order);
+
 /// Whether the curve and the sector function have what BglSector needs. What they lack is reported.
 bool BglSectorReady(Report& report, const SectorFunction& sector, const IntCurve& curve, CurveRef ref);
 

@@ -1,6 +1,10 @@
 #include "diffraction/curves.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "base/fatal_error.h"
+#include "molecule/parameters.h"
 #include "numeric/matrix.h"
 
 namespace gado {
@@ -9,6 +13,11 @@ void IntAllocCurve(IntCurve& curve, const std::vector<double>& s) {
   curve.s = s;
   curve.weight = curve.background = std::vector<double>(s.size(), 1.0);
   curve.I = curve.Icalc = curve.sMth = curve.sMexp = curve.Iat = curve.sector = std::vector<double>(s.size());
+}
+
+void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref) {
+  if (!is_ascending(curve.s))
+    FatalError("%s> The s of curve %d-%d do not ascend.", who, ref.dist + 1, ref.curve + 1);
 }
 
 const char* StandardName(std::optional<StandardGas> standard) {
@@ -36,6 +45,22 @@ void CheckCurveRefs(const char* command, const IntTable& table, const JobString&
     if (!table.Has({ref.dist, 0})) FatalError("%s> Bad distance: %d.", command, ref.dist + 1);
     if (!table.Has(ref)) FatalError("%s> Bad curve: %d (%d distance).", command, ref.curve + 1, ref.dist + 1);
   }
+}
+
+int IntMaxGroup(const Molecules& molecules, const IntTable& table) {
+  int largest = MolMaxGroup(molecules);
+  for (const CurveRef ref : AllCurves(table)) largest = std::max(largest, table[ref].Group);
+  return largest;
+}
+
+bool IntGroupUsed(const Molecules& molecules, const IntTable& table, int group) {
+  const auto inGroup = [&](CurveRef ref) { return table[ref].Group == group; };
+  return MolGroupUsed(molecules, group) || std::ranges::any_of(AllCurves(table), inGroup);
+}
+
+int GroupAfter(int group) {
+  if (group == INT_MAX) FatalError("No group number is left above %d.", group);
+  return group + 1;
 }
 
 void IntScaleFit(IntCurve& curve) {

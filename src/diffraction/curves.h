@@ -12,7 +12,7 @@ namespace gado {
 
 /// One measured curve. Every array has a value for each point.
 struct IntCurve {
-  std::vector<double> s;           // 1/Angstrom, above 0 and strictly ascending
+  std::vector<double> s;           // 1/Angstrom; ascending from above 0, unless an SMS field has spoilt that
   std::vector<double> I;           // total intensity as measured
   std::vector<double> Icalc;       // total intensity of the standards fit
   std::vector<double> weight;      // 1 / variance
@@ -32,6 +32,9 @@ struct IntCurve {
 
 /// Gives the curve these points, with weight and background 1 and every other value 0.
 void IntAllocCurve(IntCurve& curve, const std::vector<double>& s);
+
+/// For whoever lays a spline over the curve: fatal unless s ascends. `who` begins the message.
+void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref);
 
 /// "CCl4", "C6H6" or "None".
 const char* StandardName(std::optional<StandardGas> standard);
@@ -63,6 +66,9 @@ int IntMaxGroup(const Molecules& molecules, const IntTable& table);
 
 /// Whether a parameter or a scale belongs to the group.
 bool IntGroupUsed(const Molecules& molecules, const IntTable& table, int group);
+
+/// The next group number. Fatal when the numbers have run out.
+int GroupAfter(int group);
 
 /// Least-squares scale of the theory onto the experiment. Anticorrelated curves keep their scale.
 void IntScaleFit(IntCurve& curve);

@@ -1,9 +1,7 @@
 #include "diffraction/sector.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 #include "base/count.h"
 #include "base/fatal_error.h"
@@ -18,11 +16,11 @@ void Divide(std::vector<double>& values, double divisor) {
 }
 
 void CheckPoints(Values r, Values values) {
-  if (r.size() < 2) FatalError("Sector> Incorrect number of points. \n");
   for (int i = 0; i < Count(r); ++i) {
     if (!(r[i] > 0 && values[i] > 0))
       FatalError("%d point incorrect: r=%f sector=%f \n", i + 1, r[i], values[i]);
   }
+  if (r.size() < 2) FatalError("Sector> Incorrect number of points. \n");
   for (int i = 1; i < Count(r); ++i) {
     if (r[i] <= r[i - 1]) FatalError("Sector> The radii do not ascend at point %d (r=%f). \n", i + 1, r[i]);
   }
@@ -104,8 +102,7 @@ void SecRead(Report& report, const Settings& settings, SectorFunction& sector, S
 void SectorReg(Report& report, SectorFunction& sector, const FieldSource& source) {
   const auto [r, values] = ReadPoints(report, "Reading sector regularization data field", source);
   // Points that give no spline are kept all the same, so that the user can print them and see why.
-  const bool ascending = std::ranges::adjacent_find(r, std::greater_equal()) == r.end();
-  sector.Reg = r.size() >= 2 && ascending ? spline_prepare(r, values) : CubicSpline{r, values, {}};
+  sector.Reg = r.size() >= 2 && is_ascending(r) ? spline_prepare(r, values) : CubicSpline{r, values, {}};
   report.ShowCoolChar(Report::CoolChar::Erase);
   report.Screen("Ok\n");
 }

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/field_reader.h"
 #include "base/pause.h"
 #include "base/tokens.h"
 #include "jobcontrol/base_field.h"
+#include "jobcontrol/commands/curve_commands.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {
@@ -49,6 +50,10 @@ constexpr Command kCommands[] = {
     // Vibrational terms and the potential
 
     // Intensity curves
+    {"INT", IntCommand, Fatal, "Bad INT string. (ret=%d).\n"},
+    {"SECTOR", SectorCommand, Fatal, "Bad SECTOR string. (ret=%d).\n"},
+    {"SMS", SmsCommand, Fatal, "Bad SMS string. (ret=%d).\n"},
+    {"AVERAGE", AverageCommand, Fatal, "Bad AVERAGE string. (ret=%d).\n"},
 
     // Scattering theory
 
@@ -66,16 +71,9 @@ void RunCommand(Job& job, const Command& command, const std::string& text) {
   job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
 }
 
-void ReportLongLine(Report& report, const std::string& text) {
-  report.OutPrint("\n");
-  report.OutPrint("Main> Too long string in input file! \n");
-  report.OutPrint("%80s ... \n", text.substr(0, kMaxLineLength + 1).c_str());
-  report.OutPrint("Line ignored!\n\n");
-}
-
 /// A line that begins with no keyword is a comment, or belongs to a data field.
 void RunLine(Job& job, const std::string& text) {
-  if (Count(text) - text.ends_with('\n') > kMaxLineLength) return ReportLongLine(job.report, text);
+  if (ReportIfTooLong(job.report, "Main> ", text, kMaxLineLength)) return;
   for (const Command& command : kCommands) {
     if (text.starts_with(command.keyword)) return RunCommand(job, command, text);
   }

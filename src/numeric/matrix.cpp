@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace gado {
@@ -31,6 +32,10 @@ double max_abs(Values values) {
 
 bool all_finite(Values values) {
   return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+}
+
+bool is_ascending(Values values) {
+  return std::ranges::adjacent_find(values, std::greater_equal()) == values.end();
 }
 
 Matrix transpose(const Matrix& a) {

@@ -79,6 +79,9 @@ double max_abs(Values values);
 
 bool all_finite(Values values);
 
+/// Whether each value lies above the one before it.
+bool is_ascending(Values values);
+
 Matrix transpose(const Matrix& a);
 
 /// The product has the rows of a and the columns of b.

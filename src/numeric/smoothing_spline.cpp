@@ -240,6 +240,13 @@ int count_inflections(Values x, const SmoothingSpline& spline) {
   return changes;
 }
 
+std::vector<double> with_straight_ends(Values x, std::vector<double> y) {
+  const int n = Count(x);
+  ContinueLine(x, y, n - 1, n - 2, n - 3);
+  ContinueLine(x, y, 0, 1, 2);
+  return y;
+}
+
 SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int limit, bool show) {
   const int n = Count(x);
   if (n < 4) FatalError("spline_approx> A smoothed line needs at least 4 points.");
@@ -247,10 +254,7 @@ SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int l
   const LevelSearch search{report, x, y, dy.empty() ? Values(ones) : dy, limit, show};
   const SmoothingSpline spline = Spline(report, x, y, search.dy, search.Bisect(search.Grow()));
 
-  SmoothedCurve curve{spline.a, count_inflections(x, spline)};
-  ContinueLine(x, curve.y, n - 1, n - 2, n - 3);
-  ContinueLine(x, curve.y, 0, 1, 2);
-  return curve;
+  return {with_straight_ends(x, spline.a), count_inflections(x, spline)};
 }
 
 }  // namespace gado

@@ -21,13 +21,16 @@ SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S);
 /// How often the second derivative changes its sign, sampled 100 times in every interval but the last.
 int count_inflections(Values x, const SmoothingSpline& spline);
 
+/// The values with the first and the last, where a spline is least certain, replaced by the straight
+/// continuation of their neighbours. Needs at least four points.
+std::vector<double> with_straight_ends(Values x, std::vector<double> y);
+
 struct SmoothedCurve {
   std::vector<double> y;
   int inflections = 0;
 };
 
-/// The least smoothing that leaves at most `limit` inflection points. The two end points, where a spline
-/// is least certain, continue their neighbours in a straight line, so at least four points are needed.
+/// The least smoothing that leaves at most `limit` inflection points, with straight ends.
 /// An empty dy counts as all 1. `show` turns the bar and warns of a limit that cannot be met.
 SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int limit, bool show);
 

@@ -48,6 +48,13 @@ void PlotPotential(Report& report, const Settings& settings, const Molecule& mol
   PlotGraph(report, settings, {{x, energy}, {curveX, curve}});
 }
 
+void PlotSms(Report& report, const Settings& settings, const IntTable& table) {
+  for (const CurveRef ref : AllCurves(table)) {
+    report.OutPrint(" Curve (%d-%d): \n", ref.dist + 1, ref.curve + 1);
+    PlotGraph(report, settings, {{table[ref].s, table[ref].sMexp}});
+  }
+}
+
 }  // namespace
 
 void PlotGraph(Report& report, const Settings& settings, std::initializer_list<PointSet> sets) {
@@ -72,6 +79,7 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
 
 void PlotCommand(Job& job, const JobString& line) {
   if (line.strs.empty()) return job.report.OutPrint("Bad PLOT string. (print job type not found).\n");
+  if (line.strs[0] == "SMS") return PlotSms(job.report, job.settings, job.curves);
   if (line.strs[0] == "POTENTIAL") {
     ForNamedMolecules(job, line, "PLOT=POTENTIAL",
                       [&](const Molecule& mol) { PlotPotential(job.report, job.settings, mol); });

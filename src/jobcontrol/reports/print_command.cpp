@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "jobcontrol/reports/curve_reports.h"
 #include "jobcontrol/reports/info_report.h"
 
 namespace gado {
@@ -21,6 +22,16 @@ constexpr JobReport kJobReports[] = {
     // Geometry
 
     // Intensity curves
+    {"INT", PrintCurves},
+    {"RINT", PrintCurves},
+    {"BGL", PrintCurves},
+    {"SMS", PrintCurves},
+    {"TSMS", PrintCurves},
+    {"DSMS", PrintCurves},
+    {"SEC", PrintCurves},
+    {"IAT", PrintCurves},
+    {"SECTOR", PrintSector},
+    {"REGSEC", PrintRegSec},
 
     // Images and standards
 };

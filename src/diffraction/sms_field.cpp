@@ -1,0 +1,80 @@
+#include "diffraction/sms_field.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/fatal_error.h"
+#include "base/file.h"
+
+namespace gado {
+namespace {
+
+/// Without the line end.
+constexpr int kMaxLineLength = 98;
+
+/// 1/Angstrom
+constexpr double kMaxS = 70, kMaxSms = 300;
+
+/// Stores the line as point `k` if it is a good one.
+bool StorePoint(Report& report, IntCurve& curve, int k, const std::string& line) {
+  double s = 0, sM = 0;
+  if (k == Count(curve.s)) {
+    report.OutPrint(" ReadSMS> line %d ignored! (Points number exceeded) \n", k);
+  } else if (std::sscanf(line.c_str(), "%lf %lf", &s, &sM) != 2 || !std::isfinite(s) || !std::isfinite(sM)) {
+    report.OutPrint(" ReadSMS> line %d ignored! (Two numbers expected) \n", k);
+  } else if (s < 0 || s > kMaxS) {
+    report.OutPrint(" ReadSMS> line %d ignored! (S=%f) \n", k, s);
+  } else if (std::abs(sM) > kMaxSms) {
+    report.OutPrint(" ReadSMS> line %d ignored! (sMs=%f) \n", k, sM);
+  } else {
+    curve.s[k] = s;
+    curve.sMexp[k] = sM;
+    return true;
+  }
+  return false;
+}
+
+bool BeginsWithWord(const std::string& line, const std::string& word) {
+  const std::vector<std::string> words = Split(line, kWhiteSpace);
+  return !words.empty() && words[0] == word;
+}
+
+void ReadBlock(Report& report, IntCurve& curve, std::FILE* file, const FieldSource& source) {
+  int starts = 0, stored = 0;
+  bool open = false;
+  for (std::string line; ReadLine(file, line);) {
+    report.ShowCoolChar();
+    if (ReportIfTooLong(report, "GintRSMS> ", line, kMaxLineLength)) continue;
+    if (BeginsWithWord(line, source.startTag)) {
+      ++starts;
+      open = true;
+    } else if (BeginsWithWord(line, source.endTag)) {
+      open = false;
+    } else if (open && !IsComment(line) && StorePoint(report, curve, stored, line)) {
+      ++stored;
+    }
+  }
+  if (starts == 0) FatalError("Experimental sM(s) field for not found.\n");
+  if (starts > 1) FatalError("Multiple experimental sM(s) fields found.\n");
+  if (open) {
+    FatalError("Experimental sM(s) field for not closed! End Tag (%s) not found!\n", source.endTag.c_str());
+  }
+}
+
+}  // namespace
+
+void ReadSMS(Report& report, IntCurve& curve, CurveRef ref, const FieldSource& source) {
+  const int d = ref.dist + 1, c = ref.curve + 1;
+  report.OutPrint("Reading experimental sM(s). [%d-%d]. \n", d, c);
+  const File file = OpenInput(source.path);
+  if (!file) FatalError("ReadSMS> Error while open file %s \n", source.path.c_str());
+  report.Screen("Reading %d distance %d curve sMs....", d, c);
+  report.ShowCoolChar(Report::CoolChar::Restart);
+  ReadBlock(report, curve, file.get(), source);
+  if (!is_ascending(curve.s))
+    report.OutPrint(" ReadSMS> Warning! The s of curve %d-%d do not ascend. \n", d, c);
+  report.ShowCoolChar(Report::CoolChar::Erase);
+  report.Screen("Ok\n");
+}
+
+}  // namespace gado
