@@ -23,7 +23,10 @@ void SmsUpdateTerms(Report& report, Molecules& molecules);
 std::vector<double> GintMolSMS(Values s, const Molecule& mol);
 std::vector<double> GintMolSMSSpline(Values s, const Molecule& mol);
 
-/// sM(s) of the mixture at grid points, after SmsUpdateTerms.
+/// sM(s) of the mixture at any s, by GintMolSMSSpline.
+std::vector<double> SmsMixtureSpline(Values s, const Molecules& molecules);
+
+/// Updates the terms and gives sM(s) of the mixture at grid points. A value that is not finite is fatal.
 std::vector<double> SmsTheory(Report& report, Molecules& molecules, Values s);
 
 /// The same into the curve's sMth.
@@ -49,7 +52,7 @@ struct SmsPoints {
 /// The molecules must have their terms, and every s must be a grid point of each.
 SmsPoints PrepareSmsPoints(const Molecules& molecules, Values s);
 
-/// SmsTheory at such points, spread over the workers.
+/// SmsTheory at such points, spread over the workers. Values that are not finite are the caller's to judge.
 std::vector<double> SmsPartitionTheory(Report& report, const Workers& workers, Molecules& molecules,
                                        const SmsPoints& points);
 
