@@ -12,7 +12,7 @@ build = cmake -S . -B $(1) --log-level=WARNING $(CMAKE_FLAGS) $(3) && \
 	MAKEFLAGS=--no-print-directory cmake --build $(1) -j $(JOBS) --target $(2)
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: gado example test test-sanitized test-threads bench format check-format tidy clean
+.PHONY: gado example test test-sanitized test-threads bench example-curves format check-format tidy clean
 
 gado:
 	@tools/need-packages $(BUILD_PACKAGES)
@@ -43,6 +43,11 @@ bench:
 	@tools/need-packages $(TEST_PACKAGES) libbenchmark-dev
 	@$(call build,build,gado_bench)
 	build/bench/gado_bench
+
+example-curves:
+	@tools/need-packages $(BUILD_PACKAGES)
+	@$(call build,build,gado_simulate_curves)
+	build/tools/gado_simulate_curves $(dir $(wildcard examples/*/truth.job))
 
 format:
 	@tools/need-packages clang-format

@@ -46,7 +46,8 @@ void Merge(SmsCurve& composite, const IntCurve& curve, double scale) {
 std::vector<double> TheoryPoints(FurKind kind, const Molecule& model, const SmsCurve& experiment) {
   if (kind == FurKind::Old) return experiment.s;
   std::vector<double> s = model.gf.GfS;
-  if (kind == FurKind::Classic) std::erase_if(s, [&](double x) { return x > experiment.s.back() + GfTolerance; });
+  if (kind == FurKind::Classic)
+    std::erase_if(s, [&](double x) { return x > experiment.s.back() + GfTolerance; });
   return s;
 }
 
@@ -71,7 +72,8 @@ enum class End { Low, High };
 SmsCurve PointsBeyond(End end, const SmsCurve& experiment, const SmsCurve& theory) {
   SmsCurve beyond;
   for (int p = 0; p < Count(theory.s); ++p) {
-    const double excess = end == End::Low ? experiment.s.front() - theory.s[p] : theory.s[p] - experiment.s.back();
+    const double excess =
+        end == End::Low ? experiment.s.front() - theory.s[p] : theory.s[p] - experiment.s.back();
     if (excess > GfTolerance) Append(beyond, theory.s[p], theory.sM[p]);
   }
   return beyond;
@@ -80,7 +82,8 @@ SmsCurve PointsBeyond(End end, const SmsCurve& experiment, const SmsCurve& theor
 /// Each point is blended with the theory at its own s, which need not lie on the regular grid.
 void BlendSeam(End end, const Molecules& molecules, double theoryScale, SmsCurve& experiment) {
   const int first = end == End::Low ? 0 : Count(experiment.s) - kSeamPoints;
-  const std::vector<double> sMth = SmsMixtureSpline(Values(experiment.s).subspan(first, kSeamPoints), molecules);
+  const std::vector<double> sMth =
+      SmsMixtureSpline(Values(experiment.s).subspan(first, kSeamPoints), molecules);
   for (int k = 0; k < kSeamPoints; ++k) {
     const double weight = (end == End::Low ? k : kSeamPoints - 1 - k) / (kSeamPoints - 1.0);
     const double theory = theoryScale * sMth[k];
@@ -89,8 +92,8 @@ void BlendSeam(End end, const Molecules& molecules, double theoryScale, SmsCurve
   }
 }
 
-void ContinueWithTheory(Report& report, const Molecules& molecules, const SmsCurve& theory, double theoryScale,
-                        SmsCurve& experiment) {
+void ContinueWithTheory(Report& report, const Molecules& molecules, const SmsCurve& theory,
+                        double theoryScale, SmsCurve& experiment) {
   const int measured = Count(experiment.s);
   for (const End end : {End::Low, End::High}) {
     const SmsCurve beyond = PointsBeyond(end, experiment, theory);

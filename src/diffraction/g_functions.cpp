@@ -14,7 +14,7 @@
 namespace gado {
 namespace {
 
-constexpr double kElectronRestEnergy = 511.0033732832001;  // keV
+constexpr double kElectronRestEnergy = 511.0033732832001;   // keV
 constexpr double kComptonWavelength = 0.02426308966038998;  // Angstrom
 constexpr double kBohrRadiusSquared = 0.28002856085920796;  // square Angstrom
 
@@ -148,7 +148,8 @@ void InitGf(const Settings& settings, const IntTable& table, Molecule& mol) {
     FatalError("Error while init G-functions! (mem alloc fails)");
   }
   const CubicSpline zero = {gf.GfS, gf.GfIat, gf.GfIat};
-  for (const auto& [i, k] : pairs) gf.GfTerms.push_back({mol.formulaItems[i].sym, mol.formulaItems[k].sym, zero});
+  for (const auto& [i, k] : pairs)
+    gf.GfTerms.push_back({mol.formulaItems[i].sym, mol.formulaItems[k].sym, zero});
   mol.gf = std::move(gf);
 }
 

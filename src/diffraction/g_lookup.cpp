@@ -16,7 +16,8 @@ bool Joins(const GfTerm& term, AtomSymbol a, AtomSymbol b) {
 /// The grid point of s for a lookup on behalf of two atoms.
 int PointForAtoms(const Molecule& mol, int i, int j, double s) {
   if (const std::optional<int> point = FindGridPoint(mol.gf.GfS, s)) return *point;
-  FatalError("GF>%s> Not found valid G-function (%d-%d atoms) for s=%f \n", mol.name.c_str(), i + 1, j + 1, s);
+  FatalError("GF>%s> Not found valid G-function (%d-%d atoms) for s=%f \n", mol.name.c_str(), i + 1, j + 1,
+             s);
 }
 
 std::vector<int> RowsOfTerms(const Molecule& mol) {

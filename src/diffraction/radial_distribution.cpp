@@ -88,7 +88,8 @@ std::vector<double> Transform(Report& report, const Settings& settings, const Sm
     for (int p = 0; p < Count(integrand); ++p) integrand[p] = std::sin(r[i] * curve.s[p]) * curve.sM[p];
     f[i] = spline_integral(spline_prepare(curve.s, integrand)) * (settings.FurMultR ? r[i] : 1);
   }
-  if (!all_finite(f)) FatalError("FUR> The radial distribution is not finite. Look at the sM(s) of the curves.");
+  if (!all_finite(f))
+    FatalError("FUR> The radial distribution is not finite. Look at the sM(s) of the curves.");
   return f;
 }
 
@@ -99,8 +100,8 @@ void PrintDistribution(Report& report, const RadialDistribution& f) {
   report.OutPrint("       R   |  Experimental  |  Theoretical  |  Delta  \n");
   report.Rule(53);
   for (int i = 0; i < Count(f.r); ++i) {
-    report.OutPrint(" % 10.4f  % 10.4f      % 10.4f   % 10.4f \n", f.r[i], f.experimental[i], f.theoretical[i],
-                    f.experimental[i] - f.theoretical[i]);
+    report.OutPrint(" % 10.4f  % 10.4f      % 10.4f   % 10.4f \n", f.r[i], f.experimental[i],
+                    f.theoretical[i], f.experimental[i] - f.theoretical[i]);
   }
   report.Rule(65);
 }

@@ -21,11 +21,12 @@ void AddScatterers(std::vector<Scatterer>& list, const Molecule& mol, int molecu
 }
 
 /// Adds the record's share at the points first, first + 1, ... of `s`, as many as `sum` holds.
-void AddRecordSms(const Scatterer& scatterer, Values s, const GfSamples& g, int first, std::span<double> sum) {
+void AddRecordSms(const Scatterer& scatterer, Values s, const GfSamples& g, int first,
+                  std::span<double> sum) {
   const std::vector<GedTerm>& terms = scatterer.record->terms;
   for (int t = 0; t < Count(terms); ++t) {
-    AddTermSms(terms[t], scatterer.weight, s.subspan(first, sum.size()), g.OfTerm(t).subspan(first, sum.size()),
-               sum);
+    AddTermSms(terms[t], scatterer.weight, s.subspan(first, sum.size()),
+               g.OfTerm(t).subspan(first, sum.size()), sum);
   }
 }
 
@@ -33,7 +34,8 @@ std::vector<double> MoleculeSms(Values s, const Molecule& mol, GfSamples (*sampl
   std::vector<Scatterer> scatterers;
   AddScatterers(scatterers, mol, 0, 1, 1);
   std::vector<double> sM(s.size());
-  for (const Scatterer& scatterer : scatterers) AddRecordSms(scatterer, s, sample(*scatterer.record, s), 0, sM);
+  for (const Scatterer& scatterer : scatterers)
+    AddRecordSms(scatterer, s, sample(*scatterer.record, s), 0, sM);
   return sM;
 }
 
@@ -68,7 +70,8 @@ std::vector<double> SmsTheory(Report& report, Molecules& molecules, Values s) {
   const std::vector<double> sM = SmsPartitionTheory(report, {}, molecules, PrepareSmsPoints(molecules, s));
   for (int p = 0; p < Count(s); ++p) {
     if (std::isfinite(sM[p])) continue;
-    FatalError("sM(s)> The theory is not finite at s=%f. Look for a distance of 0 or a huge amplitude.", s[p]);
+    FatalError("sM(s)> The theory is not finite at s=%f. Look for a distance of 0 or a huge amplitude.",
+               s[p]);
   }
   return sM;
 }
@@ -86,7 +89,8 @@ std::vector<Scatterer> Scatterers(const Molecules& molecules) {
 
 SmsPoints PrepareSmsPoints(const Molecules& molecules, Values s) {
   SmsPoints points = {{s.begin(), s.end()}, {}};
-  for (const Scatterer& scatterer : Scatterers(molecules)) points.g.push_back(GfSampleGrid(*scatterer.record, s));
+  for (const Scatterer& scatterer : Scatterers(molecules))
+    points.g.push_back(GfSampleGrid(*scatterer.record, s));
   return points;
 }
 
@@ -101,7 +105,8 @@ std::vector<double> SmsPartitionTheory(Report& report, const Workers& workers, M
     // Summed aside: neighbouring blocks of sM share cache lines.
     const int first = blocks.Begin(block);
     std::vector<double> sum(blocks.End(block) - first);
-    for (int k = 0; k < Count(scatterers); ++k) AddRecordSms(scatterers[k], points.s, points.g[k], first, sum);
+    for (int k = 0; k < Count(scatterers); ++k)
+      AddRecordSms(scatterers[k], points.s, points.g[k], first, sum);
     std::ranges::copy(sum, sM.begin() + first);
   });
   return sM;

@@ -103,6 +103,23 @@ double spld1y_sec(const CubicSpline& spline, double x, int& interval) {
   return Slope(spline, {spline, KeepInterval(spline, x, interval), x, "spld1y_sec"});
 }
 
+std::vector<double> spline_values(const CubicSpline& spline, Values x) {
+  std::vector<double> values(x.size());
+  int interval = 0;
+  for (int i = 0; i < Count(x); ++i) values[i] = splint_sec(spline, x[i], interval);
+  return values;
+}
+
+double spline_integral(const CubicSpline& spline) {
+  const auto& [x, y, y2] = spline;
+  double sum = 0;
+  for (int i = 0; i + 1 < Count(x); ++i) {
+    const double h = x[i + 1] - x[i];
+    sum += h * (y[i] + y[i + 1]) / 2 - h * h * h * (y2[i] + y2[i + 1]) / 24;
+  }
+  return sum;
+}
+
 SplineGrid spline_prepare_rows(Values x1, Values x2, const Matrix& y) {
   SplineGrid grid{{x1.begin(), x1.end()}, {}};
   for (int i = y.firstRow(); i <= y.lastRow(); ++i) grid.rows.push_back(spline_prepare(x2, y.row(i)));

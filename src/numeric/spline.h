@@ -26,6 +26,12 @@ double spld1y(const CubicSpline& spline, double x);
 double splint_sec(const CubicSpline& spline, double x, int& interval);
 double spld1y_sec(const CubicSpline& spline, double x, int& interval);
 
+/// The value at each x, fastest where neighbours lie close.
+std::vector<double> spline_values(const CubicSpline& spline, Values x);
+
+/// The integral from the first knot to the last, in closed form.
+double spline_integral(const CubicSpline& spline);
+
 /// A function of two variables on a grid: for each x1 a natural spline along x2.
 struct SplineGrid {
   std::vector<double> x1;

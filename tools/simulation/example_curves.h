@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// An example with simulated data has a second job file, truth.job. It builds the true model, up to GF, and
+// has a line for each curve, which GADO itself passes over. Its keys are those of Plate:
+//
+//   PLATE distance=1 NtoP=500 Lam=0.05 from=2 to=17 step=0.2 scale=0.9 noise=0.003 seed=1
+//
+// The curves go into the example's own job file, between the lines <curves> and </curves>.
+
+namespace gado {
+
+/// The job file of the example in this folder: NAME/NAME.job.
+std::filesystem::path ExampleJobFile(const std::filesystem::path& folder);
+
+/// The text of that file with its curves simulated anew. The working directory is the folder meanwhile.
+std::string WithSimulatedCurves(const std::filesystem::path& folder);
+
+}  // namespace gado
