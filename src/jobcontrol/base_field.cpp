@@ -12,11 +12,13 @@ namespace {
 /// The names that one base field collects. A list that stays empty leaves the job's objects as they are.
 struct BaseLists {
   std::vector<std::string> molecules;
+  std::vector<std::string> picfiles;
   std::vector<std::string> nodes;
 };
 
 constexpr Key<BaseLists> kListKeys[] = {
     {"molecules", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.molecules, "mols"); }},
+    {"picfiles", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.picfiles, "pics"); }},
     {"nodes", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.nodes, "mols"); }},
 };
 
@@ -33,6 +35,8 @@ void MakeNodes(Job& job, const std::vector<std::string>& addresses) {
 
 void RbifCheck(Job& job, const BaseLists& lists) {
   if (!lists.molecules.empty()) MakeMolecules(job, lists.molecules);
+  if (!lists.picfiles.empty())
+    job.images = LoadPics(job.report, job.settings, lists.picfiles, job.JobFileName);
   if (!lists.nodes.empty()) MakeNodes(job, lists.nodes);
 }
 

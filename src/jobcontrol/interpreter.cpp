@@ -9,6 +9,7 @@
 #include "base/tokens.h"
 #include "jobcontrol/base_field.h"
 #include "jobcontrol/commands/curve_commands.h"
+#include "jobcontrol/commands/image_commands.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {
@@ -60,6 +61,8 @@ constexpr Command kCommands[] = {
     // Refinement
 
     // Images and standards
+    {"IMAGE", ImageCommand, Fatal, "Bad IMAGE string. (ret=%d).\n"},
+    {"WEDGE", WedgeCommand, Fatal, "Bad WEDGE string. (ret=%d).\n"},
 
     // Symmetry and vibrations
 };

@@ -9,6 +9,8 @@
 #include "base/settings.h"
 #include "diffraction/curves.h"
 #include "diffraction/sector.h"
+#include "experiment/images/density.h"
+#include "experiment/images/pic_table.h"
 #include "jobcontrol/nodes.h"
 #include "molecule/registry.h"
 #include "platform/clock.h"
@@ -29,6 +31,8 @@ struct Job {
   Molecules molecules;
   IntTable curves;
   SectorFunction sector;
+  PicTable images;
+  WedgeCalib wedge;
   std::vector<NetNode> nodes;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "jobcontrol/reports/curve_reports.h"
+#include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
 
 namespace gado {
@@ -34,6 +35,7 @@ constexpr JobReport kJobReports[] = {
     {"REGSEC", PrintRegSec},
 
     // Images and standards
+    {"IMGINFO", PrintImgInfo},
 };
 
 /// A report on the molecule that the second string names, or on "all".

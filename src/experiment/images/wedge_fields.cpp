@@ -1,0 +1,175 @@
+#include "experiment/images/wedge_fields.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "base/count.h"
+#include "base/fatal_error.h"
+#include "base/tokens.h"
+
+namespace gado {
+namespace {
+
+constexpr double kMaxAreaDensity = 5, kMaxCurveDensity = 3;
+
+/// What sets the two fields apart.
+struct FieldKind {
+  int maxLineLength;
+  const char *title, *progress, *cannotOpen, *missing, *repeated, *notClosed;
+};
+
+constexpr FieldKind kAreaField = {
+    299,
+    "Reading wedge field. \n",
+    "Reading wedge field....",
+    "ReadWedgeData> Error while open file %s \n",
+    "Wedge data field not found.\n",
+    "Multiple wedge data fields found.\n",
+    "Wedge data field not closed! End Tag (%s) not found!\n",
+};
+
+constexpr FieldKind kCurveField = {
+    99,
+    "Reading wedge curve field. \n",
+    "Reading calibration curve field....",
+    "ReadWedgeCurve> Error while open file %s \n",
+    "Calibration curve field not found.\n",
+    "Multiple calibration curve fields found.\n",
+    "Calibration curve field not closed! End Tag (%s) not found!\n",
+};
+
+void ReportLongLine(Report& report, const std::string& line) {
+  report.OutPrint("\n");
+  report.OutPrint("Too long string in input file! \n");
+  report.OutPrint("%80s ... \n", line.substr(0, 80).c_str());
+  report.OutPrint("Line ignored!\n\n");
+}
+
+bool FirstWordIs(const std::string& line, const std::string& tag) {
+  const std::vector<std::string> words = Split(line, kWhiteSpace);
+  return !words.empty() && words.front() == tag;
+}
+
+/// The lines of the field that are no comments, without their line ends.
+std::vector<std::string> ReadLines(Report& report, const FieldSource& source, const FieldKind& kind) {
+  report.OutPrint("%s", kind.title);
+  const File file = OpenInput(source.path);
+  if (!file) FatalError(kind.cannotOpen, source.path.c_str());
+  report.Screen("%s", kind.progress);
+
+  std::vector<std::string> lines;
+  int starts = 0;
+  bool inside = false;
+  for (std::string line; ReadLine(file.get(), line);) {
+    report.ShowCoolChar();
+    if (line.ends_with('\n')) line.pop_back();
+    if (Count(line) > kind.maxLineLength) {
+      ReportLongLine(report, line);
+    } else if (FirstWordIs(line, source.startTag)) {
+      ++starts;
+      inside = true;
+    } else if (FirstWordIs(line, source.endTag)) {
+      inside = false;
+    } else if (inside && !IsComment(line)) {
+      lines.push_back(line);
+    }
+  }
+  if (starts != 1) FatalError("%s", starts == 0 ? kind.missing : kind.repeated);
+  if (inside) FatalError(kind.notClosed, source.endTag.c_str());
+  return lines;
+}
+
+/// Takes numbers from the front of a line. Once it meets something else it gives no more.
+class NumberScanner {
+ public:
+  explicit NumberScanner(const std::string& line) : next_(line.c_str()) {}
+
+  std::optional<double> Real() {
+    char* end = nullptr;
+    const double value = std::strtod(next_, &end);
+    return Advance(end) ? std::optional(value) : std::nullopt;
+  }
+
+  /// A coordinate that is not given is negative.
+  Corner Position() { return {Coordinate(), Coordinate()}; }
+
+ private:
+  int Coordinate() {
+    constexpr long kBeyondAnyImage = 2'000'000'000;
+    char* end = nullptr;
+    const long value = std::strtol(next_, &end, 10);
+    return Advance(end) ? static_cast<int>(std::clamp(value, -1L, kBeyondAnyImage)) : -1;
+  }
+
+  bool Advance(const char* end) { return std::exchange(next_, end) != end; }
+
+  const char* next_;
+};
+
+bool IsGiven(const Corner& position) { return position.x >= 0 && position.y >= 0; }
+
+bool IsDensity(double value, double largest) { return value >= 0 && value <= largest; }
+
+/// Drops the centres, or the corners, unless every area has them.
+bool WedgeCheckAreas(Report& report, WedgeLayout& layout) {
+  for (const double density : layout.DStandard) {
+    if (IsDensity(density, kMaxAreaDensity)) continue;
+    report.OutPrint(" Incorrect D-value: %f \n", density);
+    return false;
+  }
+  const auto isWhole = [](const Quadrangle& corners) { return std::ranges::all_of(corners, IsGiven); };
+  if (!std::ranges::all_of(layout.centres, IsGiven)) layout.centres.clear();
+  if (!std::ranges::all_of(layout.corners, isWhole)) layout.corners.clear();
+  if (layout.centres.empty() && !layout.corners.empty()) {
+    report.OutPrint(" Incorrect wedge areas. \n");
+    return false;
+  }
+  return true;
+}
+
+void WedgeCheckCurve(const WedgeCalib& calib) {
+  if (Count(calib) < 2) FatalError("Insufficient number of calibration points!");
+  for (int i = 0; i < Count(calib); ++i) {
+    const auto [standard, measured] = calib[i];
+    if (!IsDensity(standard, kMaxCurveDensity))
+      FatalError("Strange D-std value %f (%d point). \n", standard, i + 1);
+    if (!IsDensity(measured, kMaxCurveDensity))
+      FatalError("Strange D-value %f (%d point). \n", measured, i + 1);
+  }
+}
+
+}  // namespace
+
+WedgeLayout ReadWedgeData(Report& report, const FieldSource& source) {
+  WedgeLayout layout;
+  for (const std::string& line : ReadLines(report, source, kAreaField)) {
+    NumberScanner numbers(line);
+    layout.DStandard.push_back(numbers.Real().value_or(-1));
+    layout.centres.push_back(numbers.Position());
+    for (Corner& corner : layout.corners.emplace_back()) corner = numbers.Position();
+  }
+  if (!WedgeCheckAreas(report, layout)) {
+    report.Screen("Err\n");
+    FailRun();
+  }
+  report.Screen("Ok\n");
+  return layout;
+}
+
+WedgeCalib ReadWedgeCurve(Report& report, const FieldSource& source) {
+  WedgeCalib calib;
+  for (const std::string& line : ReadLines(report, source, kCurveField)) {
+    if (line.find_first_not_of(kWhiteSpace) == std::string::npos) continue;
+    NumberScanner numbers(line);
+    const auto standard = numbers.Real(), measured = numbers.Real();
+    if (!measured)
+      FatalError("Calibration point %d needs two numbers: %s \n", Count(calib) + 1, line.c_str());
+    calib.push_back({*standard, *measured});
+  }
+  WedgeCheckCurve(calib);
+  report.Screen("Ok\n");
+  return calib;
+}
+
+}  // namespace gado
