@@ -61,9 +61,9 @@ constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 
 bool IsElement(int Z) { return Z >= 1 && Z <= kElementCount; }
 
-AtomSymbol ToSymbol(std::string_view letters) { return {letters[0], letters.size() > 1 ? letters[1] : ' '}; }
-
 }  // namespace
+
+AtomSymbol ToSymbol(std::string_view letters) { return {letters[0], letters.size() > 1 ? letters[1] : ' '}; }
 
 AtomSymbol ElementSymbol(int Z) { return ToSymbol(kElements[Z - 1].symbol); }
 

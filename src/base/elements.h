@@ -20,6 +20,9 @@ struct AtomSymbol {
   std::string Text() const { return second == ' ' ? std::string{first} : std::string{first, second}; }
 };
 
+/// One or two letters as they are written.
+AtomSymbol ToSymbol(std::string_view letters);
+
 /// 1..103 for a symbol in its proper case, 1 for "D", kDummyAtom for "X", 0 for anything else.
 int AtomNumber(AtomSymbol symbol);
 

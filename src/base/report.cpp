@@ -61,6 +61,11 @@ void Report::ShowCoolChar(CoolChar mode) {
   coolCharPosition_ = (coolCharPosition_ + 1) % static_cast<int>(kGlyphs.size());
 }
 
+void ReportTitle(Report& report, const std::string& title) {
+  report.OutPrint("%s. \n", title.c_str());
+  report.Screen("%s....", title.c_str());
+}
+
 void ReportOk(Report& report, const Stopwatch& watch) {
   report.Screen("Ok\n");
   report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());

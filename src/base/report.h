@@ -57,16 +57,19 @@ class Report {
   int coolCharPosition_ = 0;
 };
 
+/// A title such as "Reading z-matrix field of Mol" in the report and on the screen: how the reading of a
+/// data field begins.
+void ReportTitle(Report& report, const std::string& title);
+
 /// "Ok" on the screen and the time taken in the report: how the reading of a data field ends.
 void ReportOk(Report& report, const Stopwatch& watch);
 
-/// The frame around the reading of a data field. The title, such as "Reading z-matrix field of Mol",
-/// goes to the report and the screen; then `read` runs and tells whether it succeeded, which is passed on.
+/// The frame around the reading of a data field. After the title `read` runs and tells whether it
+/// succeeded, which is passed on.
 template <class Read>
 bool ReadInFrame(Report& report, const std::string& title, Read read) {
   const Stopwatch watch;
-  report.OutPrint("%s. \n", title.c_str());
-  report.Screen("%s....", title.c_str());
+  ReportTitle(report, title);
   if (!read()) {
     report.Screen("Err\n");
     return false;

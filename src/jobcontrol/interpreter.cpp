@@ -9,6 +9,7 @@
 #include "base/tokens.h"
 #include "jobcontrol/base_field.h"
 #include "jobcontrol/commands/curve_commands.h"
+#include "jobcontrol/commands/geometry_commands.h"
 #include "jobcontrol/commands/image_commands.h"
 #include "jobcontrol/reports/print_command.h"
 
@@ -47,6 +48,13 @@ constexpr Command kCommands[] = {
     {"STOP", StopCommand, Runs},
 
     // Geometry
+    {"ZMATRIX", ZmatrixCommand, Reported, "Bad ZMATRIX string (ret=%d).\n"},
+    {"MOLXYZ", MolXyzCommand, Reported, "Bad MOLXYZ string (ret=%d).\n"},
+    {"FCXYZ", FcXyzCommand, Fatal, "Bad FCXYZ string (ret=%d).\n"},
+    {"VIBINTC", VibIntcCommand, Reported, "Bad VIBINTC string (ret=%d).\n"},
+    {"GEOMPRN", GeomPrnCommand, Reported, "Bad GEOMPRN string (ret=%d).\n"},
+    {"SET", SetCommand, Fatal, "Bad SET string. (ret=%d).\n"},
+    {"SPESR", SpesrCommand, Fatal, "Bad SPESR string. (ret=%d).\n"},
 
     // Vibrational terms and the potential
 

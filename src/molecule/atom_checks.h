@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+
+#include "base/report.h"
+#include "molecule/molecule.h"
+
+// What the z-matrix field and the Cartesian field both ask of their atoms. Each check reports its failure.
+
+namespace gado {
+
+/// A dynamic molecule takes no geometry; its pseudoconformers do.
+bool CheckTakesGeometry(Report& report, const Molecule& mol);
+
+/// Whether each element of the formula occurs as often as the formula says. If not, a table of the counts
+/// follows the heading, and is indented like it.
+bool CheckFormulaCounts(Report& report, const Molecule& mol, std::span<const AtomSymbol> symbols,
+                        const char* heading);
+
+/// Whether no atom is described twice. The atoms count from 0 and are known to be below their count.
+bool CheckAtomsDistinct(Report& report, std::span<const int> atoms);
+
+bool CheckMass(Report& report, double mass);
+
+}  // namespace gado
