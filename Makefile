@@ -12,7 +12,8 @@ build = cmake -S . -B $(1) --log-level=WARNING $(CMAKE_FLAGS) $(3) && \
 	MAKEFLAGS=--no-print-directory cmake --build $(1) -j $(JOBS) --target $(2)
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: gado example test test-sanitized test-threads bench example-curves format check-format tidy clean
+.PHONY: gado example test test-sanitized test-threads bench example-curves scattering-table \
+	format check-format tidy clean
 
 gado:
 	@tools/need-packages $(BUILD_PACKAGES)
@@ -48,6 +49,12 @@ example-curves:
 	@tools/need-packages $(BUILD_PACKAGES)
 	@$(call build,build,gado_simulate_curves)
 	build/tools/gado_simulate_curves $(dir $(wildcard examples/*/truth.job))
+
+scattering-table:
+	@tools/need-packages $(BUILD_PACKAGES)
+	@$(call build,build,gado_scattering_table)
+	build/tools/gado_scattering_table > build/scattering_table.inc
+	mv build/scattering_table.inc src/diffraction/scattering_table.inc
 
 format:
 	@tools/need-packages clang-format
