@@ -79,8 +79,8 @@ void WorkTogether(const Workers& workers, BlockQueue& queue) {
 void RunBlocks(const Workers& workers, int blocks, const std::function<void(int block)>& body) {
   BlockQueue queue(blocks, body);
   while (queue.Remaining() > 0) {
-    PausePoint();
     WorkTogether(workers, queue);
+    PausePoint();
   }
   queue.RethrowFailure();
 }

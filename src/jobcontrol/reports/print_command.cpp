@@ -6,6 +6,7 @@
 #include "jobcontrol/reports/curve_reports.h"
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
+#include "jobcontrol/reports/system_reports.h"
 
 namespace gado {
 namespace {
@@ -19,6 +20,8 @@ struct JobReport {
 constexpr JobReport kJobReports[] = {
     // The run
     {"INFO", PrintInfo},
+    {"COMPINFO", PrintCompInfo},
+    {"NODEINFO", PrintNodeInfo},
 
     // Geometry
 
