@@ -1,0 +1,141 @@
+#include "refinement/step.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "numeric/random.h"
+#include "refinement/convergence.h"
+#include "refinement/covariance.h"
+#include "support/capture.h"
+
+namespace gado {
+namespace {
+
+using testing::DoubleNear;
+using testing::HasSubstr;
+using testing::Pointwise;
+
+std::vector<double> List(Values values) { return {values.begin(), values.end()}; }
+
+auto Near(Values expected, double tolerance) { return Pointwise(DoubleNear(tolerance), List(expected)); }
+
+/// y = a + b x through four points; a = 1.1 and b = 1.1 with X^2 = 2.7.
+NormalEquations StraightLine() {
+  NormalEquations equations(2);
+  const double y[] = {1, 3, 2, 5};
+  for (int x = 0; x < 4; ++x) AddPoint(equations, std::vector{1.0, 1.0 * x}, y[x], 1);
+  return equations;
+}
+
+TEST(Step, FitsAStraightLineWithItsTextbookErrors) {
+  Capture out;
+  const LsqStep step = ChkLinSol(out.report, {}, StraightLine(), kForCovariance);
+  EXPECT_THAT(List(step.da), Near(std::vector{1.1, 1.1}, 1e-13));
+  EXPECT_THAT(List(step.grad), Near(std::vector{-22.0, -44.0}, 0));
+
+  const Matrix covariance = Covariance(step.inverse, *UnitVariance(out.report, 2.7, 4, 2));
+  EXPECT_NEAR(StandardDeviation(covariance, 2), std::sqrt(1.35 / 5), 1e-13);
+  EXPECT_NEAR(*Correlation(covariance, 1, 2), -6 / std::sqrt(4.0 * 14), 1e-13);
+  EXPECT_EQ(out.Text(), "");
+}
+
+TEST(Step, LambdaScalesTheDiagonal) {
+  Capture out;
+  const LsqStep step = ChkLinSol(out.report, {}, StraightLine(), 1);  // [8 6; 6 28] da = [11 22]
+  EXPECT_THAT(List(step.da), Near(std::vector{176.0 / 188, 110.0 / 188}, 1e-13));
+}
+
+TEST(Step, UndeterminedDirectionsTakeNoPart) {
+  Capture out;
+  NormalEquations twins(3);
+  AddPoint(twins, std::vector{1.0, 1.0, 0.0}, 4, 1);
+  Settings settings;
+  settings.debug = 1;
+  EXPECT_THAT(List(ChkLinSol(out.report, settings, twins, 0).da), Near(std::vector{2.0, 2.0, 0.0}, 1e-13));
+  EXPECT_THAT(out.Text(), HasSubstr("sng.value. ignored!"));
+  EXPECT_THAT(List(ChkLinSol(out.report, {}, NormalEquations(2), 0.01).da), Near(vector(1, 2), 0));
+}
+
+/// Points that each depend on all of the first B variables and on two neighbours among the next K.
+NormalEquations BandedProblem(int B, int K) {
+  Random random(7);
+  NormalEquations equations(B + K);
+  for (int point = 0; point < 20 * K; ++point) {
+    std::vector<double> derivatives(B + K);
+    for (int i = 0; i < B; ++i) derivatives[i] = random.random_uniform() - 0.5;
+    for (int i = 0; i < 2; ++i) derivatives[B + point % (K - 1) + i] = random.random_uniform();
+    AddPoint(equations, derivatives, random.random_uniform() - 0.5, 1 + random.random_uniform());
+  }
+  return equations;
+}
+
+Tridiagonal BandOf(const Matrix& alpha, int B) {
+  const int K = alpha.rows() - B;
+  Tridiagonal band = {vector(1, K), vector(1, K), vector(1, K)};
+  for (int k = 1; k <= K; ++k) band.b[k] = alpha(B + k, B + k);
+  for (int k = 1; k < K; ++k) band.c[k] = band.a[k + 1] = alpha(B + k, B + k + 1);
+  return band;
+}
+
+SparseMatrix SparseOf(const Matrix& alpha) {
+  SparseMatrix sparse = {vector(1, alpha.rows()), {}};
+  for (int i = 1; i <= alpha.rows(); ++i) {
+    sparse.diagonal[i] = alpha(i, i);
+    for (int j = 1; j < i; ++j) {
+      sparse.offDiagonal.push_back({i, j, alpha(j, i)});
+      sparse.offDiagonal.push_back({j, i, alpha(j, i)});
+    }
+  }
+  return sparse;
+}
+
+TEST(Step, TheFourSolversAgree) {
+  constexpr int B = 3, K = 9;
+  const NormalEquations full = BandedProblem(B, K), bare = BandedProblem(0, K);
+  BorderedEquations bordered = {Matrix(1, B, 1, B + K), BandOf(full.alpha, B), full.beta};
+  for (int i = 1; i <= B; ++i) std::ranges::copy(full.alpha.row(i), bordered.Border.row(i).begin());
+
+  Capture out;
+  Settings settings;
+  settings.debug = 5;
+  for (const double lambda : {0.3, kForCovariance}) {
+    const auto solve = [&](auto equations) { return ChkLinSol(out.report, settings, equations, lambda); };
+    const LsqStep dense = solve(full);
+    EXPECT_THAT(List(solve(bordered).da), Near(dense.da, 1e-13));
+    EXPECT_THAT(List(solve(bordered).inverse.values()), Near(dense.inverse.values(), 1e-13));
+    EXPECT_THAT(List(solve(SparseEquations{SparseOf(full.alpha), full.beta})), Near(dense.da, 1e-4));
+    EXPECT_THAT(List(solve(TridiagonalEquations{BandOf(bare.alpha, 0), bare.beta})),
+                Near(solve(bare).da, 1e-13));
+  }
+}
+
+TEST(Damping, SchedulesRiseFromATenth) {
+  Settings settings;
+  const double q = std::pow(0.1, 2.0 / (20 * 19));
+  for (int t = 0; t <= 20; ++t) {
+    EXPECT_NEAR(MinDampFactor(settings, t, 20), 0.1 * std::pow(q, t * (t + 1) / 2 - 20 * t), 1e-13);
+  }
+  EXPECT_EQ(MinDampFactor(settings, 0, 1), 0.1);
+  settings.dampType = DampType::Linear;
+  EXPECT_NEAR(MinDampFactor(settings, 9, 10), 0.91, 1e-15);
+}
+
+TEST(Covariance, CorrelationsComeInBlocksOfEightAndMissingOnesAreCounted) {
+  Matrix covariance(1, 10, 1, 10);
+  for (int i = 1; i <= 9; ++i) covariance(i, i) = 4;
+  covariance(9, 8) = -1;
+  Capture out;
+  EXPECT_EQ(PrnCorrelations(out.report, covariance), 10);
+  EXPECT_THAT(out.Text(),
+              testing::ContainsRegex("-0.2500 \n(  0.0000){8} \n \n  1.0000 \n  0.0000  0.0000 \n$"));
+}
+
+TEST(Covariance, NeedsMorePointsThanVariables) {
+  Capture out;
+  EXPECT_FALSE(UnitVariance(out.report, 1, 3, 3));
+  EXPECT_THAT(out.Text(), HasSubstr("Warning!"));
+}
+
+}  // namespace
+}  // namespace gado
