@@ -72,6 +72,16 @@ std::optional<double> ToReal(const std::string& token) {
   return ToNumber(token);
 }
 
+std::optional<double> LeadingNumber(std::string text) {
+  for (char& c : text) {
+    if (c == 'D' || c == 'd') c = 'e';
+  }
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 BaseTokens ParseBaseString(std::string_view line) {
   BaseTokens tokens;
   for (const std::string& token : CutTokens(line)) {

@@ -30,6 +30,10 @@ std::optional<double> ToReal(const std::string& token);
 /// The value of a token that is a finite decimal number as a whole, with or without a point.
 std::optional<double> ToNumber(const std::string& token);
 
+/// The finite number that a text begins with, after white space. Its exponent may be written with a D, as
+/// Fortran programs do.
+std::optional<double> LeadingNumber(std::string text);
+
 inline bool IsInt(const std::string& token) { return ToInt(token).has_value(); }
 inline bool IsReal(const std::string& token) { return ToReal(token).has_value(); }
 

@@ -11,6 +11,7 @@
 #include "jobcontrol/commands/curve_commands.h"
 #include "jobcontrol/commands/geometry_commands.h"
 #include "jobcontrol/commands/image_commands.h"
+#include "jobcontrol/commands/symmetry_commands.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {
@@ -73,6 +74,12 @@ constexpr Command kCommands[] = {
     {"WEDGE", WedgeCommand, Fatal, "Bad WEDGE string. (ret=%d).\n"},
 
     // Symmetry and vibrations
+    {"F2C", F2cCommand, Reported, "Bad F2C string (ret=%d).\n"},
+    {"F3C", F3cCommand, Reported, "Bad F3C string (ret=%d).\n"},
+    {"THERMOFREQ", ThermoFreqCommand, Reported, "Bad THERMOFREQ string (ret=%d).\n"},
+    {"SYMCOORDS", SymCoordsCommand, Reported, "Bad SYMCOORDS string (ret=%d).\n"},
+    {"CALCTHERMO", CalcThermoCommand, Fatal, "Bad CALCTHERMO string (ret=%d).\n"},
+    {"VIBPBM", VibPbmCommand, Fatal, "Bad VIBPBM string (ret=%d).\n"},
 };
 
 void RunCommand(Job& job, const Command& command, const std::string& text) {

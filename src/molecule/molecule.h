@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/elements.h"
+#include "molecule/symmetry_records.h"
+#include "numeric/matrix.h"
 #include "numeric/spline.h"
 #include "numeric/vec3.h"
 
@@ -191,6 +194,13 @@ struct Molecule {
   std::array<RotConstant, 3> rot;
   std::vector<std::string> isotopmols;
   std::vector<Molecule> isotopomers;
+
+  // Symmetry and vibrations
+  std::optional<MolSymmetry> symmetry;  // of the latest search
+  Matrix cartFc2;                       // quadratic force field, symmetric, from 0, Hartree/bohr^2
+  CubicForceField cartFc3;
+  std::vector<SymCoord> symCoords;  // over vibCoords, species by species
+  std::vector<double> thermoFreqs;  // 1/cm
 };
 
 inline bool MolIsDummy(const Molecule& mol, int atom) { return mol.atoms[atom].Z == kDummyAtom; }

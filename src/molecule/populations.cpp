@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/constants.h"
 #include "base/fatal_error.h"
 #include "molecule/potential.h"
 
 namespace gado {
 namespace {
-
-/// kJ/(mol K)
-constexpr double kGasConstant = 8.314472673045751 * 0.001;
 
 double EnergyOf(const Molecule& mol, const Molecule& pseudoconformer) {
   return PotValue(mol, GdynGetCoord(pseudoconformer));
@@ -43,7 +41,7 @@ void GdynSetCoord(Molecule& pseudoconformer, double x) {
   }
 }
 
-double ThermalEnergy(const Settings& settings) { return settings.Temperature * kGasConstant; }
+double ThermalEnergy(const Settings& settings) { return settings.Temperature * kGasConstant * 0.001; }
 
 void PcBoltzmann(const Settings& settings, Molecule& mol) {
   if (mol.ps.empty() || !MolHasPotential(mol) || !std::ranges::all_of(mol.ps, MolHasZMatrix)) return;

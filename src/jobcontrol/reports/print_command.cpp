@@ -1,11 +1,11 @@
 #include "jobcontrol/reports/print_command.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "jobcontrol/reports/curve_reports.h"
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
+#include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 
 namespace gado {
@@ -48,7 +48,7 @@ struct MoleculeReport {
   const char* nameInMessages = "PRINT";
 };
 
-constexpr std::initializer_list<MoleculeReport> kMoleculeReports = {
+constexpr MoleculeReport kMoleculeReports[] = {
     // Geometry
 
     // Parameters, terms and the potential
@@ -56,6 +56,9 @@ constexpr std::initializer_list<MoleculeReport> kMoleculeReports = {
     // Scattering theory
 
     // Symmetry and vibrations
+    {"SYMMETRY", PrintSymmetry},   {"SYMCOORDS", PrintSymCoords, "PRINT=SYMCOORDS"},
+    {"MATRIXF2C", PrintMatrixF2c}, {"SHRINKF2C", PrintShrinkF2c},
+    {"F3CGAUSS", PrintF3cGauss},
 };
 
 }  // namespace
