@@ -78,4 +78,13 @@ bool ReadInFrame(Report& report, const std::string& title, Read read) {
   return true;
 }
 
+/// The frame of a field that ends on the screen alone.
+template <class Read>
+bool ReadInUntimedFrame(Report& report, const std::string& title, Read read) {
+  ReportTitle(report, title);
+  const bool succeeded = read();
+  report.Screen(succeeded ? "Ok\n" : "Err\n");
+  return succeeded;
+}
+
 }  // namespace gado

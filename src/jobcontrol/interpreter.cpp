@@ -12,6 +12,8 @@
 #include "jobcontrol/commands/geometry_commands.h"
 #include "jobcontrol/commands/image_commands.h"
 #include "jobcontrol/commands/symmetry_commands.h"
+#include "jobcontrol/commands/term_commands.h"
+#include "jobcontrol/reports/plot.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {
@@ -45,6 +47,7 @@ constexpr Command kCommands[] = {
     // The run
     {"BASE", BaseCommand, Fatal, "Bad BASE string. (ret=%d).\n"},
     {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n"},
+    {"PLOT", PlotCommand, Fatal, "Bad PLOT string. (ret=%d).\n"},
     {"DEBUG", DebugJob, Runs},
     {"STOP", StopCommand, Runs},
 
@@ -58,6 +61,9 @@ constexpr Command kCommands[] = {
     {"SPESR", SpesrCommand, Fatal, "Bad SPESR string. (ret=%d).\n"},
 
     // Vibrational terms and the potential
+    {"GEDTERMS", GedTermsCommand, Reported, "Bad GEDTERMS string (ret=%d).\n"},
+    {"AMPLITUDES", AmplitudesCommand, Reported, "Bad AMPLITUDES string (ret=%d).\n"},
+    {"POTENTIAL", PotentialCommand, Fatal, "Bad POTENTIAL string. (ret=%d).\n"},
 
     // Intensity curves
     {"INT", IntCommand, Fatal, "Bad INT string. (ret=%d).\n"},

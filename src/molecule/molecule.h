@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,8 @@ struct RotConstant {
   double measured = 0;  // 0 when none is given
   double correction = 0;
   double weight = 1;  // 1 / error^2
+
+  double Error() const { return weight == 0 ? 1e30 : 1 / std::sqrt(weight); }
 };
 
 enum class MolKind { JobMolecule, Standard, NamedPseudoconformer, ExtraPseudoconformer, Isotopomer };
@@ -206,5 +209,16 @@ struct Molecule {
 inline bool MolIsDummy(const Molecule& mol, int atom) { return mol.atoms[atom].Z == kDummyAtom; }
 inline bool MolIsDynamic(const Molecule& mol) { return mol.gedmodel == GedModel::Dynamic; }
 inline bool MolHasZMatrix(const Molecule& mol) { return !mol.zm.lines.empty(); }
+inline bool MolHasGf(const Molecule& mol) { return !mol.gf.GfS.empty(); }
+
+/// Whether reports show the record's atoms. An extra pseudoconformer only borrows those of the first.
+inline bool MolHasOwnAtoms(const Molecule& mol) {
+  return !mol.atoms.empty() && mol.kind != MolKind::ExtraPseudoconformer;
+}
+
+/// The symbol and the number from 1, such as Cl12.
+inline std::string MolAtomLabel(const Molecule& mol, int atom) {
+  return mol.atoms[atom].sym.Text() + std::to_string(atom + 1);
+}
 
 }  // namespace gado

@@ -7,6 +7,8 @@
 
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "molecule/inertia.h"
+#include "molecule/placement.h"
 
 namespace gado {
 namespace {
@@ -131,6 +133,16 @@ std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms)
     }
   }
   return std::nullopt;
+}
+
+void MolCalcRotConsts(Report& report, Molecule& mol, bool toAxes) {
+  const auto compute = [&](Molecule& record) {
+    MolSpesrAll(report, record);
+    const auto constants = MolInertia(record.atoms, toAxes);
+    for (int axis = 0; axis < Count(constants); ++axis) record.rot[axis].calculated = constants[axis];
+  };
+  compute(mol);
+  for (Molecule& isotopomer : mol.isotopomers) compute(isotopomer);
 }
 
 }  // namespace gado

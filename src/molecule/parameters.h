@@ -3,11 +3,12 @@
 #include <optional>
 #include <span>
 
+#include "base/report.h"
 #include "molecule/registry.h"
 
 // A parameter is addressed by its type and its index in that type. The mole fraction and the coefficients
 // of the potential belong to a dynamic molecule itself, all else to its pseudoconformers. A parameter that
-// a record does not have reads as 0 and cannot be changed. Nothing here allocates.
+// a record does not have reads as 0 and cannot be changed. No access allocates.
 
 namespace gado {
 
@@ -32,5 +33,9 @@ bool MolGroupUsed(const Molecules& molecules, int group);
 /// The z-matrix parameter that is the bond between two atoms, the angle between three (the vertex in the
 /// middle) or the dihedral of four, as an index in its class. The atoms may be given from either end.
 std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms);
+
+/// Computes the rotational constants of the molecule and of its isotopomers from the present parameters.
+/// With `toAxes` their atoms are also moved to the principal axes.
+void MolCalcRotConsts(Report& report, Molecule& mol, bool toAxes = false);
 
 }  // namespace gado

@@ -19,9 +19,15 @@ void InitTerms(Molecule& mol);
 /// Rebuilds `termIndex`. A pair of real atoms without a term ends the job.
 void GtermBuildIndex(Molecule& mol);
 
+/// The position in `terms` of the term of two atoms; -1 where they have none.
+int GtermIndex(const Molecule& mol, int i, int j);
+
 /// Places the atoms anew if a parameter has changed and, if they have moved, sets each r_a to the distance
 /// less the correction. Allocates nothing.
 void MolCalcGedTerms(Report& report, Molecule& mol);
+
+/// Whether the terms of a static molecule have an r_a to compute with; 0 is none.
+bool MolHasDistances(const Molecule& mol);
 
 enum class TermChkMode { Warn, Fatal };
 

@@ -1,6 +1,7 @@
 #include "jobcontrol/reports/info_report.h"
 
 #include "base/format.h"
+#include "jobcontrol/reports/molecule_info.h"
 
 namespace gado {
 namespace {
@@ -90,6 +91,7 @@ void PrintInfo(Job& job, const JobString& /*line*/) {
   report.Write(" Job main information:\n");
   report.Write("  Job name: %s\n", job.settings.jobname.c_str());
   report.Write("  Molecules information:\n");
+  for (Molecule& mol : job.molecules) PrintMoleculeInfo(report, job.settings, mol);
   report.Write("\n");
   PrintMinimization(report, job.settings);
   PrintGrid(report, job.settings);

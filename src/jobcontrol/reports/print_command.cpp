@@ -5,8 +5,10 @@
 #include "jobcontrol/reports/curve_reports.h"
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
+#include "jobcontrol/reports/parameter_reports.h"
 #include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
+#include "jobcontrol/reports/term_reports.h"
 
 namespace gado {
 namespace {
@@ -52,12 +54,21 @@ constexpr MoleculeReport kMoleculeReports[] = {
     // Geometry
 
     // Parameters, terms and the potential
+    {"PARAMS", PrintParams},
+    {"POTENTIAL", PrintPotential, "PRINT=POTENTIAL"},
+    {"VIBR", PrintVibr},
+    {"TERMS", PrintTerms},
+    {"RSORTU", PrintRSortU},
+    {"FURTERMS", PrintFurTerms, "PRINT=FURTERMS"},
+    {"GRAPHTERMS", PrintGraphTerms, "PRINT=GRAPHTERMS"},
 
     // Scattering theory
 
     // Symmetry and vibrations
-    {"SYMMETRY", PrintSymmetry},   {"SYMCOORDS", PrintSymCoords, "PRINT=SYMCOORDS"},
-    {"MATRIXF2C", PrintMatrixF2c}, {"SHRINKF2C", PrintShrinkF2c},
+    {"SYMMETRY", PrintSymmetry},
+    {"SYMCOORDS", PrintSymCoords, "PRINT=SYMCOORDS"},
+    {"MATRIXF2C", PrintMatrixF2c},
+    {"SHRINKF2C", PrintShrinkF2c},
     {"F3CGAUSS", PrintF3cGauss},
 };
 
