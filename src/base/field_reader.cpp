@@ -19,11 +19,11 @@ FieldSource NamedField(const std::string& path, const std::string& name) {
   return {path, "<" + name + ">", "</" + name + ">"};
 }
 
-bool ReportIfTooLong(Report& report, const char* prefix, const std::string& line, int maxLength) {
-  if (Count(line) - line.ends_with('\n') <= maxLength) return false;
+bool ReportIfTooLong(Report& report, const LineLimit& limit, const std::string& line) {
+  if (Count(line) - line.ends_with('\n') <= limit.length) return false;
   report.OutPrint("\n");
-  report.OutPrint("%sToo long string in input file! \n", prefix);
-  report.OutPrint("%80s ... \n", line.substr(0, maxLength + 1).c_str());
+  report.OutPrint("%sToo long string in input file! \n", limit.prefix);
+  report.OutPrint("%80s ... \n", line.substr(0, limit.shown).c_str());
   report.OutPrint("Line ignored!\n\n");
   return true;
 }

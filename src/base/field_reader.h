@@ -17,9 +17,15 @@ struct FieldSource {
 /// The field of a molecule or an image: between "<name>" and "</name>".
 FieldSource NamedField(const std::string& path, const std::string& name);
 
-/// Whether the line, without its line end, has more than `maxLength` characters. If so it is reported as
-/// ignored, with `prefix` (such as "Main> ") before the message.
-bool ReportIfTooLong(Report& report, const char* prefix, const std::string& line, int maxLength);
+/// How long a line may be, without its line end, and how a longer one is reported.
+struct LineLimit {
+  int length;
+  int shown;  // characters of it that the message repeats
+  const char* prefix = "";
+};
+
+/// Whether the line is too long. If so it is reported as ignored.
+bool ReportIfTooLong(Report& report, const LineLimit& limit, const std::string& line);
 
 /// Delivers the lines of one data field. Comments and tokens are the caller's business.
 class FieldReader {

@@ -116,6 +116,7 @@ void ListCurve(Report& report, const char* title, const char* gap, const SmsCurv
 }
 
 SmsCurve JoinCurves(Report& report, const IntTable& table, const std::vector<CurveRef>& curves) {
+  for (const CurveRef ref : curves) RequireAscending("FUR", table[ref], ref);
   SmsCurve composite = {table[curves[0]].s, table[curves[0]].sMexp};
   for (const CurveRef ref : std::span(curves).subspan(1)) {
     const IntCurve& curve = table[ref];

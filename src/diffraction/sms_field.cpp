@@ -5,12 +5,17 @@
 
 #include "base/fatal_error.h"
 #include "base/file.h"
+#include "base/word_block.h"
 
 namespace gado {
 namespace {
 
-/// Without the line end.
-constexpr int kMaxLineLength = 98;
+constexpr BlockSyntax kSmsBlock = {
+    {.length = 98, .shown = 99, .prefix = "GintRSMS> "},
+    "Experimental sM(s) field for not found.\n",
+    "Multiple experimental sM(s) fields found.\n",
+    "Experimental sM(s) field for not closed! End Tag (%s) not found!\n",
+};
 
 /// 1/Angstrom
 constexpr double kMaxS = 70, kMaxSms = 300;
@@ -34,33 +39,6 @@ bool StorePoint(Report& report, IntCurve& curve, int k, const std::string& line)
   return false;
 }
 
-bool BeginsWithWord(const std::string& line, const std::string& word) {
-  const std::vector<std::string> words = Split(line, kWhiteSpace);
-  return !words.empty() && words[0] == word;
-}
-
-void ReadBlock(Report& report, IntCurve& curve, std::FILE* file, const FieldSource& source) {
-  int starts = 0, stored = 0;
-  bool open = false;
-  for (std::string line; ReadLine(file, line);) {
-    report.ShowCoolChar();
-    if (ReportIfTooLong(report, "GintRSMS> ", line, kMaxLineLength)) continue;
-    if (BeginsWithWord(line, source.startTag)) {
-      ++starts;
-      open = true;
-    } else if (BeginsWithWord(line, source.endTag)) {
-      open = false;
-    } else if (open && !IsComment(line) && StorePoint(report, curve, stored, line)) {
-      ++stored;
-    }
-  }
-  if (starts == 0) FatalError("Experimental sM(s) field for not found.\n");
-  if (starts > 1) FatalError("Multiple experimental sM(s) fields found.\n");
-  if (open) {
-    FatalError("Experimental sM(s) field for not closed! End Tag (%s) not found!\n", source.endTag.c_str());
-  }
-}
-
 }  // namespace
 
 void ReadSMS(Report& report, IntCurve& curve, CurveRef ref, const FieldSource& source) {
@@ -70,7 +48,10 @@ void ReadSMS(Report& report, IntCurve& curve, CurveRef ref, const FieldSource& s
   if (!file) FatalError("ReadSMS> Error while open file %s \n", source.path.c_str());
   report.Screen("Reading %d distance %d curve sMs....", d, c);
   report.ShowCoolChar(Report::CoolChar::Restart);
-  ReadBlock(report, curve, file.get(), source);
+  int stored = 0;
+  ForEachBlockLine(report, file.get(), source, kSmsBlock, [&](const std::string& line) {
+    if (StorePoint(report, curve, stored, line)) ++stored;
+  });
   if (!is_ascending(curve.s))
     report.OutPrint(" ReadSMS> Warning! The s of curve %d-%d do not ascend. \n", d, c);
   report.ShowCoolChar(Report::CoolChar::Erase);

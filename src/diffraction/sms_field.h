@@ -7,8 +7,7 @@
 namespace gado {
 
 /// Overwrites s and the experimental sM(s) of the curve's first points with the lines "s sM" of a block.
-/// Unlike those of other fields, its tags are the whole first word of their lines, and the start tag must
-/// stand just once in the file. Lines that cannot be used are reported; wrong tags are fatal.
+/// Lines that cannot be used are reported; wrong tags are fatal.
 void ReadSMS(Report& report, IntCurve& curve, CurveRef ref, const FieldSource& source);
 
 }  // namespace gado

@@ -19,8 +19,7 @@
 namespace gado {
 namespace {
 
-/// Without the line end.
-constexpr int kMaxLineLength = 298;
+constexpr LineLimit kLineLimit = {.length = 298, .shown = 299, .prefix = "Main> "};
 
 /// The code that the messages give for a keyword with nothing after it.
 constexpr int kNoArgumentsCode = 5;
@@ -97,7 +96,7 @@ void RunCommand(Job& job, const Command& command, const std::string& text) {
 
 /// A line that begins with no keyword is a comment, or belongs to a data field.
 void RunLine(Job& job, const std::string& text) {
-  if (ReportIfTooLong(job.report, "Main> ", text, kMaxLineLength)) return;
+  if (ReportIfTooLong(job.report, kLineLimit, text)) return;
   for (const Command& command : kCommands) {
     if (text.starts_with(command.keyword)) return RunCommand(job, command, text);
   }

@@ -7,6 +7,7 @@
 #include "base/count.h"
 #include "base/fatal_error.h"
 #include "base/tokens.h"
+#include "base/word_block.h"
 
 namespace gado {
 namespace {
@@ -15,41 +16,29 @@ constexpr double kMaxAreaDensity = 5, kMaxCurveDensity = 3;
 
 /// What sets the two fields apart.
 struct FieldKind {
-  int maxLineLength;
-  const char *title, *progress, *cannotOpen, *missing, *repeated, *notClosed;
+  const char *title, *progress, *cannotOpen;
+  BlockSyntax block;
 };
 
 constexpr FieldKind kAreaField = {
-    299,
     "Reading wedge field. \n",
     "Reading wedge field....",
     "ReadWedgeData> Error while open file %s \n",
-    "Wedge data field not found.\n",
-    "Multiple wedge data fields found.\n",
-    "Wedge data field not closed! End Tag (%s) not found!\n",
+    {{.length = 299, .shown = 80},
+     "Wedge data field not found.\n",
+     "Multiple wedge data fields found.\n",
+     "Wedge data field not closed! End Tag (%s) not found!\n"},
 };
 
 constexpr FieldKind kCurveField = {
-    99,
     "Reading wedge curve field. \n",
     "Reading calibration curve field....",
     "ReadWedgeCurve> Error while open file %s \n",
-    "Calibration curve field not found.\n",
-    "Multiple calibration curve fields found.\n",
-    "Calibration curve field not closed! End Tag (%s) not found!\n",
+    {{.length = 99, .shown = 80},
+     "Calibration curve field not found.\n",
+     "Multiple calibration curve fields found.\n",
+     "Calibration curve field not closed! End Tag (%s) not found!\n"},
 };
-
-void ReportLongLine(Report& report, const std::string& line) {
-  report.OutPrint("\n");
-  report.OutPrint("Too long string in input file! \n");
-  report.OutPrint("%80s ... \n", line.substr(0, 80).c_str());
-  report.OutPrint("Line ignored!\n\n");
-}
-
-bool FirstWordIs(const std::string& line, const std::string& tag) {
-  const std::vector<std::string> words = Split(line, kWhiteSpace);
-  return !words.empty() && words.front() == tag;
-}
 
 /// The lines of the field that are no comments, without their line ends.
 std::vector<std::string> ReadLines(Report& report, const FieldSource& source, const FieldKind& kind) {
@@ -59,24 +48,8 @@ std::vector<std::string> ReadLines(Report& report, const FieldSource& source, co
   report.Screen("%s", kind.progress);
 
   std::vector<std::string> lines;
-  int starts = 0;
-  bool inside = false;
-  for (std::string line; ReadLine(file.get(), line);) {
-    report.ShowCoolChar();
-    if (line.ends_with('\n')) line.pop_back();
-    if (Count(line) > kind.maxLineLength) {
-      ReportLongLine(report, line);
-    } else if (FirstWordIs(line, source.startTag)) {
-      ++starts;
-      inside = true;
-    } else if (FirstWordIs(line, source.endTag)) {
-      inside = false;
-    } else if (inside && !IsComment(line)) {
-      lines.push_back(line);
-    }
-  }
-  if (starts != 1) FatalError("%s", starts == 0 ? kind.missing : kind.repeated);
-  if (inside) FatalError(kind.notClosed, source.endTag.c_str());
+  ForEachBlockLine(report, file.get(), source, kind.block,
+                   [&](const std::string& line) { lines.push_back(line); });
   return lines;
 }
 
