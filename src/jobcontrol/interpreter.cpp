@@ -69,6 +69,9 @@ constexpr Command kCommands[] = {
     {"SECTOR", SectorCommand, Fatal, "Bad SECTOR string. (ret=%d).\n"},
     {"SMS", SmsCommand, Fatal, "Bad SMS string. (ret=%d).\n"},
     {"AVERAGE", AverageCommand, Fatal, "Bad AVERAGE string. (ret=%d).\n"},
+    {"BGL", BglCommand, Fatal, "Bad BGL string. (ret=%d).\n"},
+    {"IBGL", IbglCommand, Fatal, "Bad IBGL string. (ret=%d).\n"},
+    {"SBGL", SbglCommand, Fatal, "Bad SBGL string. (ret=%d).\n"},
 
     // Scattering theory
 

@@ -1,9 +1,15 @@
 #include "jobcontrol/commands/curve_commands.h"
 
+#include <algorithm>
+
 #include "base/fatal_error.h"
+#include "base/pause.h"
 #include "diffraction/average.h"
+#include "diffraction/background.h"
 #include "diffraction/int_field.h"
 #include "diffraction/sms_field.h"
+#include "diffraction/sms_theory.h"
+#include "molecule/terms.h"
 
 namespace gado {
 namespace {
@@ -16,6 +22,56 @@ FieldSource TaggedField(const Job& job, const JobString& line, const char* keywo
   if (line.strs.size() != 3)
     FatalError("Bad %s string. (incorrect number of tags or field types).\n", keyword);
   return {job.JobFileName, line.strs[1], line.strs[2]};
+}
+
+void BglMultiplicative(Job& job, CurveRef ref, int order) {
+  if (!MolGedModelReady(job.report, job.molecules)) FatalError("BGL> GED model is not ready.");
+  SmsCurveTheory(job.report, job.molecules, job.curves[ref]);
+  BglLine(job.report, job.settings, job.curves[ref], ref, order, BglOutput::Shown);
+}
+
+void BglImproved(Job& job, CurveRef ref, int order) {
+  SmsCurveTheory(job.report, job.molecules, job.curves[ref]);
+  ISpline(job.report, job.settings, job.curves[ref], ref, order);
+}
+
+/// The atomic intensity of the mixture at grid points.
+std::vector<double> SampleIat(const Molecules& molecules, Values s) {
+  std::vector<double> sum(s.size());
+  for (const Molecule& mol : molecules) {
+    for (int k = 0; k < Count(s); ++k) sum[k] += mol.amount * IatGet(MolFirstStatic(mol), s[k]);
+  }
+  return sum;
+}
+
+void BglWithSector(Job& job, CurveRef ref, int limit) {
+  IntCurve& curve = job.curves[ref];
+  if (!BglSectorReady(job.report, job.sector, curve, ref)) return;
+  SmsCurveTheory(job.report, job.molecules, curve);
+  curve.Iat = SampleIat(job.molecules, curve.s);
+  BglSector(job.report, job.sector, curve, ref, limit, BglOutput::Shown);
+}
+
+/// Draws a background line for every curve of the line. False if the rest of the line is to be dropped.
+bool BglJob(Job& job, const JobString& line, void (*draw)(Job&, CurveRef, int order)) {
+  if (line.ints.empty()) {
+    job.report.OutPrint(" Warning! The integer number is not present.\n");
+    return false;
+  }
+  if (!line.curves.empty() && !IntDataReady(job.curves)) {
+    job.report.OutPrint(" Warning! There are no intensity data.\n");
+    return false;
+  }
+  for (int k = 0; k < Count(line.curves); ++k) {
+    PausePoint();
+    const CurveRef ref = line.curves[k];
+    if (job.curves.Has(ref)) {
+      draw(job, ref, line.ints[std::min(k, Count(line.ints) - 1)]);
+    } else {
+      job.report.OutPrint(" BGL> Non-existent curve [%d-%d]\n", ref.dist + 1, ref.curve + 1);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,5 +108,9 @@ void AverageCommand(Job& job, const JobString& line) {
   if (type == "INT") return IntAverage(job.report, job.settings, job.molecules, job.curves, line.curves);
   SmsAverage(job.report, job.molecules, job.curves, line.curves);
 }
+
+void BglCommand(Job& job, const JobString& line) { BglJob(job, line, BglMultiplicative); }
+void IbglCommand(Job& job, const JobString& line) { BglJob(job, line, BglImproved); }
+void SbglCommand(Job& job, const JobString& line) { BglJob(job, line, BglWithSector); }
 
 }  // namespace gado

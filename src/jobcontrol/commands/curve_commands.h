@@ -17,4 +17,9 @@ void SmsCommand(Job& job, const JobString& line);
 /// AVERAGE=INT|SMS,d-c,d-c...
 void AverageCommand(Job& job, const JobString& line);
 
+/// KEYWORD=n...,d-c... Each curve takes the integer at its own place in the line, or else the last one.
+void BglCommand(Job& job, const JobString& line);
+void IbglCommand(Job& job, const JobString& line);
+void SbglCommand(Job& job, const JobString& line);
+
 }  // namespace gado
