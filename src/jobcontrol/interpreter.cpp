@@ -14,6 +14,7 @@
 #include "jobcontrol/commands/symmetry_commands.h"
 #include "jobcontrol/commands/term_commands.h"
 #include "jobcontrol/reports/plot.h"
+#include "jobcontrol/commands/theory_commands.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {
@@ -74,6 +75,9 @@ constexpr Command kCommands[] = {
     {"SBGL", SbglCommand, Fatal, "Bad SBGL string. (ret=%d).\n"},
 
     // Scattering theory
+    {"GF", GfCommand, Fatal, "Bad GF string (ret=%d).\n"},
+    {"FUR", FurCommand, Fatal, "Bad FUR string. (ret=%d).\n"},
+    {"AUTOGROUP", AutoGroupCommand, Fatal, "Bad AUTOGROUP string. (ret=%d).\n"},
 
     // Refinement
 

@@ -38,7 +38,9 @@ TEST(GFunctions, FollowTheirDefinitionsAtTheNodesOfTheTable) {
   for (const int s : {1, 2, 10, 33, 60}) {
     const auto f = [&](int Z) -> double { return IatTable(Z).Amp[4 * s][kColumn]; };
     const auto eta = [&](int Z) -> double { return IatTable(Z).Phase[4 * s][kColumn]; };
-    const auto atom = [&](int Z) { return f(Z) * f(Z) + 4 * IatTable(Z).S[s] / std::pow(0.5291772 * s * s, 2); };
+    const auto atom = [&](int Z) {
+      return f(Z) * f(Z) + 4 * IatTable(Z).S[s] / std::pow(0.5291772 * s * s, 2);
+    };
     const double Iat = atom(6) + 4 * atom(17);
     EXPECT_NEAR(IatGet(mol, s) / Iat, 1, 1e-7) << s;
     EXPECT_NEAR(GfGetTerm(mol, 0, s), 2 * f(6) * f(17) * std::cos(eta(6) - eta(17)) / Iat, 1e-7) << s;
@@ -140,7 +142,8 @@ TEST(GFunctions, AnAtomThatTheFormulaLacksIsFatal) {
   LoadedJob loaded(PhosgeneJob());
   Molecule& mol = loaded.job.molecules[0];
   mol.atoms[1].sym = {'S'};
-  EXPECT_THAT(FatalMessage([&] { GfPairIndex(mol, 0, 1); }), HasSubstr("No g-function for the atoms C1 and S2"));
+  EXPECT_THAT(FatalMessage([&] { GfPairIndex(mol, 0, 1); }),
+              HasSubstr("No g-function for the atoms C1 and S2"));
 }
 
 }  // namespace

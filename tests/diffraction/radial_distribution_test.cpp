@@ -26,7 +26,9 @@ class Radial : public testing::Test {
     loaded.Run("GF=COCl2,AUTO,0.05\n");
   }
 
-  RadialDistribution Transform() { return Fur(job.report, job.settings, job.molecules, job.curves, AllCurves(job.curves)); }
+  RadialDistribution Transform() {
+    return Fur(job.report, job.settings, job.molecules, job.curves, AllCurves(job.curves));
+  }
   SmsCurve Join() { return JoinCurves(job.report, job.curves, AllCurves(job.curves)); }
 
   LoadedJob loaded{PhosgeneJob()};
@@ -79,7 +81,8 @@ TEST_F(Radial, OneDampedSineGivesAGaussian) {
 }
 
 TEST_F(Radial, CurvesAreJoinedWithRunningWeights) {
-  for (const std::vector<double>& s : {std::vector<double>{1, 2, 3}, {1, 2, 3}, {50, 51}, {1, 2, 2.5, 3, 4}}) {
+  for (const std::vector<double>& s :
+       {std::vector<double>{1, 2, 3}, {1, 2, 3}, {50, 51}, {1, 2, 2.5, 3, 4}}) {
     IntAllocCurve(job.curves.distances.emplace_back().curves.emplace_back(), s);
   }
   // The last point of a curve has no say in its scale.
@@ -108,7 +111,8 @@ TEST_F(Radial, SeamsPassFromTheoryToExperimentAtEachPointsOwnS) {
   for (int p = 0; p <= last; ++p) {
     const double weight = std::min({p, last - p, 10}) / 10.0;
     EXPECT_EQ(experiment.s[first + p], curve.s[p]);
-    EXPECT_NEAR(experiment.sM[first + p], weight * curve.sMexp[p] + (1 - weight) * scale * curve.sMth[p], 1e-5);
+    EXPECT_NEAR(experiment.sM[first + p], weight * curve.sMexp[p] + (1 - weight) * scale * curve.sMth[p],
+                1e-5);
   }
   EXPECT_EQ(experiment.s.back(), theory.s.back());
 }
@@ -146,10 +150,17 @@ TEST(RadialFailures, EndTheJobWithAMessage) {
       {[](Job& job) { job.molecules.clear(); }, "Fur> Maximum distance is zero."},
       {[](Job& job) { job.molecules.clear(), job.settings.FurRto = 3; }, "FUR> Molecules not found."},
       {[](Job& job) { job.molecules[0].gf = {}; }, "Give GF for COCl2"},
-      {[](Job& job) { IntAllocCurve(job.curves[{0, 0}], {2.0}); }, "fewer than 2 points"},
-      {[](Job& job) { job.curves[{0, 0}].sMexp[50] = INFINITY; }, "not finite"},
+      {[](Job& job) {
+         IntAllocCurve(job.curves[{0, 0}], {2.0});
+       },
+       "fewer than 2 points"},
+      {[](Job& job) {
+         job.curves[{0, 0}].sMexp[50] = INFINITY;
+       },
+       "not finite"},
       {[](Job& job) { job.molecules[0].gf.GfTerms.back().g.y[7] = 0; }, "is 0 at s=1.400000"},
-      {[](Job& job) { job.molecules[0].amount = 0, job.settings.FurType = FurKind::Modern; }, "data error(1)"},
+      {[](Job& job) { job.molecules[0].amount = 0, job.settings.FurType = FurKind::Modern; },
+       "data error(1)"},
   };
   for (const auto& c : cases) {
     LoadedJob loaded(PhosgeneJob());

@@ -84,7 +84,8 @@ TEST(SmsTheory, AnUnusableModelEndsTheJob) {
   EXPECT_EQ(failure("", [](Molecules&) {}), "sM(s)> No molecules for calc sMs!");
   EXPECT_EQ(failure(PhosgeneJob(), [](Molecules& m) { m[0].hasAmplitudes = false; }),
             "TermChk> Error: Vibro info for (COCl2) is not ready.");
-  EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].gf = {}; }), HasSubstr("Not found valid G-function"));
+  EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].gf = {}; }),
+              HasSubstr("Not found valid G-function"));
   EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].terms[0].ra = 0; }), HasSubstr("not finite"));
 }
 

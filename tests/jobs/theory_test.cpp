@@ -12,7 +12,8 @@ using testing::ContainsRegex;
 using testing::HasSubstr;
 
 TEST(TheoryJobs, ScatteringReports) {
-  const RunResult run = RunJob(PhosgeneJob("GFsmax=10.0\nGFstep=5.0\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
+  const RunResult run =
+      RunJob(PhosgeneJob("GFsmax=10.0\nGFstep=5.0\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
   EXPECT_THAT(run.screen, HasSubstr("Calculating g-functions for COCl2....Ok\n"));
   EXPECT_THAT(run.report, HasSubstr(" Calculating g-functions for COCl2.\n   Lambda=0.050000\n"
                                     "   U=56.988"));
@@ -29,7 +30,8 @@ TEST(TheoryJobs, ScatteringReports) {
 TEST(TheoryJobs, RadialDistributionOfTheExampleShowsItsDistances) {
   const RunResult run = RunExample(TempDir(), "radial");
   EXPECT_THAT(run.screen, HasSubstr("Fourier transformation....Ok\n"));
-  EXPECT_THAT(run.report, ContainsRegex("Delta  \n -{53}\n      0.0000      0.0000          0.0000       0.0000 \n"));
+  EXPECT_THAT(run.report,
+              ContainsRegex("Delta  \n -{53}\n      0.0000      0.0000          0.0000       0.0000 \n"));
   const std::string table = From(run.report, "Radial distribution curve:");
   const std::vector<double> peak = NumbersAfter(table, "  1.7400"), valley = NumbersAfter(table, "  2.1400");
   ASSERT_EQ(peak.size() + valley.size(), 6u);
@@ -57,8 +59,8 @@ TEST(TheoryJobs, BadLines) {
       {"PRINT=GF,Mol", 0, "\n Could't print G-functions! (Gfun not init) \n"},
       {"PRINT=FULLIAT,Mol", 0, "\nMol> Atomic scattering is not initialized.\n"},
   };
-  const std::string start =
-      BaseField("molecules=Mol\n") + "<Mol>\nformula=CO\n</Mol>\nINT=INT,<i>,</i>\n<i>\n INT1\n2.0 1.0\n</i>\n";
+  const std::string start = BaseField("molecules=Mol\n") +
+                            "<Mol>\nformula=CO\n</Mol>\nINT=INT,<i>,</i>\n<i>\n INT1\n2.0 1.0\n</i>\n";
   for (const auto& c : cases) {
     const RunResult run = RunJob(start + c.line + "\n");
     EXPECT_EQ(run.exitCode, c.exitCode) << c.line;

@@ -35,7 +35,7 @@ IntCurve SimulateCurve(const Molecules& truth, const Plate& plate) {
 }
 
 std::string IntFieldLines(int distance, const IntCurve& curve, const std::string& moreKeys) {
-  std::string lines = Format("INT%d", distance);
+  std::string lines = Format(" INT%d", distance);  // indented, or it would be taken for a command
   if (curve.NtoP != 0) lines += Format(" NtoP=%.1f", curve.NtoP);
   if (curve.Lambda != 0) lines += Format(" Lam=%.6f", curve.Lambda);
   lines += (moreKeys.empty() ? "" : " ") + moreKeys + "\n";

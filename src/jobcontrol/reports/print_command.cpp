@@ -7,6 +7,7 @@
 #include "jobcontrol/reports/info_report.h"
 #include "jobcontrol/reports/parameter_reports.h"
 #include "jobcontrol/reports/symmetry_reports.h"
+#include "jobcontrol/reports/scattering_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 #include "jobcontrol/reports/term_reports.h"
 
@@ -63,6 +64,8 @@ constexpr MoleculeReport kMoleculeReports[] = {
     {"GRAPHTERMS", PrintGraphTerms, "PRINT=GRAPHTERMS"},
 
     // Scattering theory
+    {"GF", PrintGFunctions},
+    {"FULLIAT", PrintAtomicIntensity},
 
     // Symmetry and vibrations
     {"SYMMETRY", PrintSymmetry},
