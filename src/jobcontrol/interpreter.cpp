@@ -13,8 +13,8 @@
 #include "jobcontrol/commands/image_commands.h"
 #include "jobcontrol/commands/symmetry_commands.h"
 #include "jobcontrol/commands/term_commands.h"
-#include "jobcontrol/reports/plot.h"
 #include "jobcontrol/commands/theory_commands.h"
+#include "jobcontrol/reports/plot.h"
 #include "jobcontrol/reports/print_command.h"
 
 namespace gado {

@@ -6,8 +6,8 @@
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
 #include "jobcontrol/reports/parameter_reports.h"
-#include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/scattering_reports.h"
+#include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 #include "jobcontrol/reports/term_reports.h"
 
