@@ -139,7 +139,8 @@ SmsCurve MatchTheory(Report& report, const Settings& settings, Molecules& molecu
   SmsCurve theory = {TheoryPoints(settings.FurType, model, experiment), {}};
   theory.sM = SmsTheory(report, molecules, theory.s);
   if (Count(theory.s) < 2) {
-    FatalError("FUR> The theory has fewer than 2 points. Give GF for %s after INT.", model.name.c_str());
+    FatalError("FUR> The grid of %s has fewer than 2 points under the curves. Give GF after INT.",
+               model.name.c_str());
   }
   if (settings.FurType == FurKind::Old) return theory;
 

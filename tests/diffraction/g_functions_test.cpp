@@ -110,13 +110,13 @@ TEST(GFunctions, WhatCannotBeComputedEndsTheJob) {
       {"CO", "", "0.03", "out of range. Lam=0.030000"},
       {"Ar", "", "0.05", "Could't init G-functions! (Nterms=0)"},
       {"La2", "", "0.05", "at s=0.200000 (Term La-La)"},
-      {"CO", "GFstep=0.0\n", "0.05", "GFstep=0 is too small"},
-      {"CO", "GFstep=1.0e-6\n", "0.05", "GFstep=1e-06 is too small"},
-      {"CO", "GFsmax=1.0e300\n", "0.05", "GFstep=0.2 is too small"},
-      {"CO", "GFsmin=61.0\n", "0.05", "GFsmax=60 is below GFsmin=61"},
-      {"CO", "GFsmin=60.0\n", "0.05", "(Npoints=1)"},
-      {"CO", "GFsmin=1.0e-200\n", "0.05", "too close to 0"},
-      {"CO", "GFsmax=101.0\n", "0.05", "Smax>100.0 (101.000000)"},
+      {"CO", " GFstep=0.0\n", "0.05", "GFstep=0 is too small"},
+      {"CO", " GFstep=1.0e-6\n", "0.05", "GFstep=1e-06 is too small"},
+      {"CO", " GFsmax=1.0e300\n", "0.05", "GFstep=0.2 is too small"},
+      {"CO", " GFsmin=61.0\n", "0.05", "GFsmax=60 is below GFsmin=61"},
+      {"CO", " GFsmin=60.0\n", "0.05", "(Npoints=1)"},
+      {"CO", " GFsmin=1.0e-200\n", "0.05", "too close to 0"},
+      {"CO", " GFsmax=101.0\n", "0.05", "Smax>100.0 (101.000000)"},
   };
   for (const auto& c : cases) {
     LoadedJob loaded(FormulaJob(c.formula, c.keys));

@@ -149,7 +149,7 @@ TEST(RadialFailures, EndTheJobWithAMessage) {
       {[](Job& job) { job.settings.FurRto = 1e300; }, "FUR> Memory alloc error."},
       {[](Job& job) { job.molecules.clear(); }, "Fur> Maximum distance is zero."},
       {[](Job& job) { job.molecules.clear(), job.settings.FurRto = 3; }, "FUR> Molecules not found."},
-      {[](Job& job) { job.molecules[0].gf = {}; }, "Give GF for COCl2"},
+      {[](Job& job) { job.molecules[0].gf = {}; }, "The g-functions are not calculated"},
       {[](Job& job) {
          IntAllocCurve(job.curves[{0, 0}], {2.0});
        },

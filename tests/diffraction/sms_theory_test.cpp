@@ -59,7 +59,7 @@ TEST(SmsTheory, SplinesGiveTheValuesBetweenTheGridPoints) {
   IntCurve& curve = loaded.AddCurve({.from = 2.03, .to = 40, .step = 0.137});
   const std::vector<double> bySpline = curve.sMth;
   const auto onGrid = [&] { SmsCurveTheory(loaded.job.report, loaded.job.molecules, curve); };
-  EXPECT_THAT(FatalMessage(onGrid), HasSubstr("Not found valid G-function (2-1 atoms) for s=2.030000"));
+  EXPECT_THAT(FatalMessage(onGrid), HasSubstr("Not found valid G-function (1-2 atoms) for s=2.030000"));
   loaded.Run("GF=COCl2,AUTO,0.05\n");
   onGrid();
   EXPECT_THAT(bySpline, Pointwise(DoubleNear(1e-5), curve.sMth));
@@ -86,7 +86,7 @@ TEST(SmsTheory, AnUnusableModelEndsTheJob) {
             "TermChk> Error: Vibro info for (COCl2) is not ready.");
   EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].gf = {}; }),
               HasSubstr("Not found valid G-function"));
-  EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].terms[0].ra = 0; }), HasSubstr("not finite"));
+  EXPECT_THAT(failure(PhosgeneJob(), [](Molecules& m) { m[0].terms[0].l = 1e200; }), HasSubstr("not finite"));
 }
 
 }  // namespace

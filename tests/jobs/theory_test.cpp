@@ -13,10 +13,10 @@ using testing::HasSubstr;
 
 TEST(TheoryJobs, ScatteringReports) {
   const RunResult run =
-      RunJob(PhosgeneJob("GFsmax=10.0\nGFstep=5.0\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
+      RunJob(PhosgeneJob(" GFsmax=10.0\n GFstep=5.0\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
   EXPECT_THAT(run.screen, HasSubstr("Calculating g-functions for COCl2....Ok\n"));
   EXPECT_THAT(run.report, HasSubstr(" Calculating g-functions for COCl2.\n   Lambda=0.050000\n"
-                                    "   U=56.988"));
+                                    "   U=56.9876"));
   EXPECT_THAT(run.report, ContainsRegex(" COCl2> G-functions Information: \n -{78}\n"
                                         " Smin=0.000000 Smax=10.000000 Step=5.000000 \n"
                                         "       S      Term C O    Term C Cl   Term O Cl   Term ClCl \n"
