@@ -70,8 +70,7 @@ std::vector<double> SmsTheory(Report& report, Molecules& molecules, Values s) {
   const std::vector<double> sM = SmsPartitionTheory(report, {}, molecules, PrepareSmsPoints(molecules, s));
   for (int p = 0; p < Count(s); ++p) {
     if (std::isfinite(sM[p])) continue;
-    FatalError("sM(s)> The theory is not finite at s=%f. Look for a distance of 0 or a huge amplitude.",
-               s[p]);
+    FatalError("sM(s)> The theory is not finite at s=%f. Look for absurd numbers in the terms.", s[p]);
   }
   return sM;
 }
