@@ -36,7 +36,7 @@ TEST(TheoryJobs, RadialDistributionOfTheExampleShowsItsDistances) {
   const std::vector<double> peak = NumbersAfter(table, "  1.7400"), valley = NumbersAfter(table, "  2.1400");
   ASSERT_EQ(peak.size() + valley.size(), 6u);
   EXPECT_NEAR(peak[0] / peak[1], 1, 0.02);
-  EXPECT_LT(std::abs(valley[0]), 0.03 * peak[0]);
+  EXPECT_LT(valley[0], 0);
 }
 
 TEST(TheoryJobs, BadLines) {
