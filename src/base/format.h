@@ -15,6 +15,9 @@ std::string FmtNumber(double value, int decimals);
 /// A number with its decimal point in column 5; from 1000 on in exponent form with two decimals fewer.
 std::string FmtNumberShort(double value, int decimals);
 
+/// The width of a column that holds the numbers up to this one.
+constexpr int DigitCount(int number) { return number < 10 ? 1 : 1 + DigitCount(number / 10); }
+
 constexpr const char* YesNo(bool value) { return value ? "Yes" : "No"; }
 
 }  // namespace gado

@@ -13,7 +13,16 @@ namespace {
 /// Atoms that leave a plane by less than this angle lie in it, so rounding gives their angle no sign.
 constexpr double kPlanar = 1e-14;
 
+/// Two bonds within this angle of one line span no plane.
+constexpr double kStraight = 1e-12;
+
 double WithoutNoise(double sine) { return std::abs(sine) < kPlanar ? 0 : sine; }
+
+/// The cross product; 0 for two bonds in one line, which would otherwise get a plane from rounding alone.
+Vec3 Normal(Vec3 a, Vec3 b) {
+  const Vec3 normal = cross(a, b);
+  return dot(normal, normal) < kStraight * kStraight * dot(a, a) * dot(b, b) ? Vec3{} : normal;
+}
 
 }  // namespace
 
@@ -28,7 +37,7 @@ double GeomTorsion(int i, int j, int k, int l, const Molecule& mol) {
   const Vec3 a = mol.atoms[j].r - mol.atoms[i].r;
   const Vec3 b = mol.atoms[k].r - mol.atoms[j].r;
   const Vec3 c = mol.atoms[l].r - mol.atoms[k].r;
-  const Vec3 p = cross(a, b), q = cross(b, c);
+  const Vec3 p = Normal(a, b), q = Normal(b, c);
   const double norm = std::sqrt(dot(p, p) * dot(q, q));
   if (norm < kEps) return 0;
   return std::atan2(WithoutNoise(length(b) * dot(a, q) / norm), dot(p, q) / norm);
@@ -37,7 +46,7 @@ double GeomTorsion(int i, int j, int k, int l, const Molecule& mol) {
 double GeomOopAngle(int i, int j, int k, int l, const Molecule& mol) {
   const Vec3 centre = mol.atoms[k].r;
   const Vec3 bond = mol.atoms[i].r - centre;
-  const Vec3 normal = cross(mol.atoms[j].r - centre, mol.atoms[l].r - centre);
+  const Vec3 normal = Normal(mol.atoms[j].r - centre, mol.atoms[l].r - centre);
   const double norm = std::sqrt(dot(bond, bond) * dot(normal, normal));
   if (norm < kEps) return 0;
   return std::atan2(WithoutNoise(dot(bond, normal) / norm), length(cross(bond, normal)) / norm);

@@ -52,6 +52,8 @@ enum class PrmType {
   Cart = 14,
 };
 
+constexpr bool IsAngular(PrmType type) { return type == PrmType::Angle || type == PrmType::Dihedral; }
+
 /// A value of the z-matrix, shared by all lines that name it. A literal value has no name.
 struct ZmParam {
   std::string name;

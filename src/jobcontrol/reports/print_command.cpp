@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "jobcontrol/reports/curve_reports.h"
+#include "jobcontrol/reports/geometry_reports.h"
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
 #include "jobcontrol/reports/parameter_reports.h"
@@ -10,6 +11,7 @@
 #include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 #include "jobcontrol/reports/term_reports.h"
+#include "jobcontrol/reports/zmatrix_report.h"
 
 namespace gado {
 namespace {
@@ -27,6 +29,9 @@ constexpr JobReport kJobReports[] = {
     {"NODEINFO", PrintNodeInfo},
 
     // Geometry
+    {"BOND", PrintMeasurement},
+    {"ANGLE", PrintMeasurement},
+    {"TORSION", PrintMeasurement},
 
     // Intensity curves
     {"INT", PrintCurves},
@@ -53,6 +58,11 @@ struct MoleculeReport {
 
 constexpr MoleculeReport kMoleculeReports[] = {
     // Geometry
+    {"XYZ", PrintXyz},
+    {"XYZERR", PrintXyzErrors},
+    {"ALLGEOM", PrintAllGeometry},
+    {"ROTCONSTS", PrintRotConstants, "PRINT=ROTCONSTS"},
+    {"GADOZM", PrintZMatrix, "PRINT=GADOZM"},
 
     // Parameters, terms and the potential
     {"PARAMS", PrintParams},

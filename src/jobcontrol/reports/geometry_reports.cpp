@@ -1,0 +1,164 @@
+#include "jobcontrol/reports/geometry_reports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "base/count.h"
+#include "base/format.h"
+#include "jobcontrol/commands/atom_arguments.h"
+#include "molecule/geometry_list.h"
+#include "molecule/int_coords_field.h"
+#include "molecule/measure.h"
+#include "molecule/parameters.h"
+#include "molecule/terms.h"
+#include "refinement/dependent_errors.h"
+
+namespace gado {
+namespace {
+
+constexpr int kXyzWidth = 82, kAllGeometryWidth = 71, kRotConstantsWidth = 74;
+
+/// The stored axes that the columns Z, Y and X show, in the order of AxisOrder.
+constexpr std::string_view kAxisWords[] = {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
+
+/// What the error of a rotational constant without weight is shown as.
+constexpr double kUnknownError = 1e30;
+
+Vec3 InColumns(const Settings& settings, Vec3 r) {
+  if (!settings.PrintMainInertXYZ) return r;
+  const std::string_view word = kAxisWords[static_cast<int>(settings.MainInertOrient)];
+  return {r[word[2] - 'x'], r[word[1] - 'x'], r[word[0] - 'x']};
+}
+
+/// The distance of two atoms that are r_c apart in the model, as the diffraction pattern and the thermal
+/// average see it.
+struct VibratingDistance {
+  double ra = 0, rg = 0;
+};
+
+VibratingDistance WithVibration(const Molecule& mol, const GeomItem& bond) {
+  const int i = bond.atoms[0], j = bond.atoms[1];
+  if (!mol.hasAmplitudes) return {bond.value, bond.value};
+  const double ra = bond.value - GtermCorr(mol, i, j), l = GtermAmpl(mol, i, j);
+  return {ra, ra == 0 ? 0 : ra + l * l / ra};
+}
+
+void PrintGeometryRow(Report& report, AngleUnit unit, const Molecule& mol, int number, const GeomItem& item,
+                      double error) {
+  const auto [i, j, k, l] = item.atoms;
+  report.Write(" %4d %-7s %4d %4d %4d %4d", number, CoordTypeWord(item.type), i + 1, j + 1, k + 1, l + 1);
+  if (item.type == CoordType::Stretch) {
+    const auto [ra, rg] = WithVibration(mol, item);
+    report.Write("    %2.5f  %2.5f  %2.5f   %3.5f \n", ra, rg, item.value, error);
+  } else {
+    report.Write("                   %10.5f %9.5f \n", FromRadians(unit, item.value),
+                 FromRadians(unit, error));
+  }
+}
+
+void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const GeomItem& item) {
+  const double error = DepSigma(report, mol, {&item, 1}).front();
+  const char* name = mol.name.c_str();
+  const int i = item.atoms[0] + 1, j = item.atoms[1] + 1, k = item.atoms[2] + 1, l = item.atoms[3] + 1;
+  const double angle = FromRadians(unit, item.value), angleError = FromRadians(unit, error);
+  if (item.type == CoordType::Stretch) {
+    const auto [ra, rg] = WithVibration(mol, item);
+    report.OutPrint("%s> r_c(%d,%d)=%1.10f r_a(%d,%d)=%f r_g(%d,%d)=%f  (%f) \n", name, i, j, item.value, i,
+                    j, ra, i, j, rg, error);
+  } else if (item.type == CoordType::Bend) {
+    report.OutPrint("%s> Angle(%d,%d,%d)=%1.10f (%f) \n", name, i, j, k, angle, angleError);
+  } else {
+    report.OutPrint("%s> Torsion(%d,%d,%d,%d)=%1.10f (%f) \n", name, i, j, k, l, angle, angleError);
+  }
+}
+
+}  // namespace
+
+void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
+  if (mol.atoms.empty()) return;
+  if (settings.PrintMainInertXYZ) MolCalcRotConsts(report, mol, true);
+  const int width = DigitCount(Count(mol.atoms));
+  report.Write(" \n %s> Cartesian coordinates of all atoms (Angstroms) in %s: \n", mol.name.c_str(),
+               settings.PrintMainInertXYZ ? "principal axes" : "z-matrix orientation");
+  report.Rule(kXyzWidth);
+  report.Write(" N %*s| At | An |    Mass    |        X        |        Y        |         Z      \n",
+               std::max(width - 2, 0), "");
+  report.Rule(kXyzWidth);
+  for (int i = 0; i < Count(mol.atoms); ++i) {
+    const Atom& atom = mol.atoms[i];
+    const Vec3 r = InColumns(settings, atom.r);
+    report.Write(" %*d  %c%c  %3d %13s %17s %17s %17s\n", width, i + 1, atom.sym.first, atom.sym.second,
+                 atom.Z, FmtNumberShort(atom.mass, 8).c_str(), FmtNumberShort(r.x, 12).c_str(),
+                 FmtNumberShort(r.y, 12).c_str(), FmtNumberShort(r.z, 12).c_str());
+  }
+  report.Rule(kXyzWidth);
+  if (settings.PrintMainInertXYZ) {
+    const auto& [A, B, C] = mol.rot;
+    report.Write(" Rotational constants (MHz):%17s %17s %17s\n", FmtNumber(A.calculated, 8).c_str(),
+                 FmtNumber(B.calculated, 8).c_str(), FmtNumber(C.calculated, 8).c_str());
+  }
+  report.Write(" \n");
+}
+
+void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol) {
+  if (mol.atoms.empty()) return;
+  const std::vector<Vec3> errors = DepSigmaOfXyz(report, mol);
+  report.Write(" \n %s> 1 sigma errors of cartesian coordinates of all atoms (Angstroms): \n",
+               mol.name.c_str());
+  report.Rule(kXyzWidth);
+  report.Write(" |   N   | Atom | AtNum |    Mass     |    Err X    |     Err Y    |     Err Z    |\n");
+  report.Rule(kXyzWidth);
+  for (int i = 0; i < Count(mol.atoms); ++i) {
+    const Atom& atom = mol.atoms[i];
+    report.Write(" %6d     %c%c    %3d  %13s %14s %14s %14s\n", i + 1, atom.sym.first, atom.sym.second,
+                 atom.Z, FmtNumberShort(atom.mass, 8).c_str(), FmtNumberShort(errors[i].x, 8).c_str(),
+                 FmtNumberShort(errors[i].y, 8).c_str(), FmtNumberShort(errors[i].z, 8).c_str());
+  }
+  report.Rule(kXyzWidth);
+}
+
+void PrintAllGeometry(Report& report, const Settings& settings, Molecule& mol) {
+  const std::vector<GeomItem> items = GeomPrn(report, mol);
+  if (items.empty()) return;
+  const std::vector<double> errors = DepSigma(report, mol, items);
+  report.Write(" \n %s> All internal geometrical parameters.      \n", mol.name.c_str());
+  if (!mol.hasAmplitudes)
+    report.Write(" Warning: amplitudes/corrections not initialized so r_c = r_a = r_g  \n");
+  report.Rule(kAllGeometryWidth);
+  report.Write("  No.  Type      i    j    k    l    a-Value  g-Value  c-Value    Error \n");
+  report.Rule(kAllGeometryWidth);
+  for (int n = 0; n < Count(items); ++n) {
+    PrintGeometryRow(report, settings.AngleUnits, mol, n + 1, items[n], errors[n]);
+  }
+  report.Rule(kAllGeometryWidth, "\n");
+}
+
+void PrintRotConstants(Report& report, const Settings& /*settings*/, Molecule& mol) {
+  report.Write(" \n %s> Rotational constants (MHz): \n", mol.name.c_str());
+  report.Write(" Delta = (Exp + Corr) - Theor \n");
+  report.Rule(kRotConstantsWidth);
+  report.Write("    Experimental  |   Theoretical   | Correction |    Error   |   Delta    \n");
+  report.Rule(kRotConstantsWidth);
+  for (const auto& [calculated, measured, correction, weight] : mol.rot) {
+    report.Write(" %16s %16s %12s    %1.4e%12s \n", FmtNumber(measured, 6).c_str(),
+                 FmtNumber(calculated, 6).c_str(), FmtNumberShort(correction, 6).c_str(),
+                 weight == 0 ? kUnknownError : 1 / std::sqrt(weight),
+                 FmtNumberShort(measured + correction - calculated, 6).c_str());
+  }
+  report.Rule(kRotConstantsWidth);
+}
+
+void PrintMeasurement(Job& job, const JobString& line) {
+  Report& report = job.report;
+  const std::optional<CoordType> type = CoordTypeNamed(line.strs[0]);
+  if (!type || !CheckAtomArguments(report, "PRINT", line, *type)) return;
+  const Molecule* mol = FindNamedMolecule(job, "PRINT", line.strs[1]);
+  const auto atoms = mol ? FindNamedAtoms(report, "PRINT", line, *mol) : std::nullopt;
+  if (!atoms) return;
+  if (!mol->hasCoords) return report.OutPrint("Molecule (%s) geometry is not ready.\n", mol->name.c_str());
+  PrintMeasured(report, job.settings.AngleUnits, *mol, {*type, *atoms, GeomValue(*type, *atoms, *mol)});
+}
+
+}  // namespace gado

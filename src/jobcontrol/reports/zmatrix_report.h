@@ -1,0 +1,12 @@
+#pragma once
+
+#include "base/report.h"
+#include "base/settings.h"
+#include "molecule/molecule.h"
+
+namespace gado {
+
+/// GADOZM: the z-matrix with its present values, as a field of type FREEZM. Angles are always in degrees.
+void PrintZMatrix(Report& report, const Settings& settings, Molecule& mol);
+
+}  // namespace gado

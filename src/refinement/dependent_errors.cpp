@@ -1,0 +1,167 @@
+#include "refinement/dependent_errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "base/constants.h"
+#include "base/count.h"
+#include "base/pause.h"
+#include "molecule/inertia.h"
+#include "molecule/measure.h"
+#include "molecule/placement.h"
+#include "molecule/registry.h"
+#include "numeric/derivative.h"
+#include "refinement/group_shift.h"
+
+namespace gado {
+namespace {
+
+constexpr double kFirstStep = 1e-5;  // Angstrom or radians
+constexpr double kDerivativeTarget = 1e-9;
+
+/// Two axes along which the masses spread alike to within this part belong to a symmetric top.
+constexpr double kSameSpread = 1e-4;
+
+/// Two axes with less than this part of the whole spread (square Angstrom times mass) cross a linear
+/// molecule.
+constexpr double kNoSpread = 1e-8;
+
+struct Group {
+  int number = 0;
+  PrmType type = PrmType::Bond;
+  double sigma = 0;
+};
+
+/// The groups that contribute, each as its first parameter describes it.
+std::vector<Group> CollectGroups(const ZMatrix& zm) {
+  std::vector<Group> groups;
+  for (const PrmType type : {PrmType::Cart, PrmType::Bond, PrmType::Angle, PrmType::Dihedral}) {
+    for (const ZmParam& param : zm.Params(type)) {
+      if (param.group < 1 || std::ranges::count(groups, param.group, &Group::number) > 0) continue;
+      groups.push_back({param.group, type, param.sigma});
+    }
+  }
+  std::erase_if(groups, [](const Group& group) { return group.sigma == 0; });
+  return groups;
+}
+
+/// A record with the geometry alone, placed from the z-matrix.
+Molecule PlacedCopy(Report& report, const Molecule& mol, const Group& shifted = {}, double shift = 0) {
+  Molecule copy;
+  copy.atoms = mol.atoms;
+  copy.zm = mol.zm;
+  copy.coordsOutdated = true;
+  MinAddToGroup(copy, shifted.number, shifted.type, shift);
+  MolSpesr(report, copy);
+  return copy;
+}
+
+/// Measures all quantities at once on a geometry that lies close to `base`.
+using Measure = std::function<std::vector<double>(const Molecule& shifted)>;
+
+/// Adds each quantity's (sigma dq/dg)^2. All derivatives try the same shifts, so each is placed only once.
+void AddVariances(Report& report, const Molecule& base, const Group& group, const Measure& measure,
+                  std::vector<double>& variances) {
+  std::map<double, std::vector<double>> measured;
+  for (int q = 0; q < Count(variances); ++q) {
+    const auto rFromParam = [&](double shift) {
+      std::vector<double>& values = measured[shift];
+      if (values.empty()) values = measure(PlacedCopy(report, base, group, shift));
+      return values[q];
+    };
+    const double error = group.sigma * dfridr(rFromParam, 0, kFirstStep, kDerivativeTarget).value;
+    variances[q] += error * error;
+  }
+}
+
+/// `measureAround` is given the unshifted geometry, and only if there is anything to propagate.
+std::vector<double> Propagate(Report& report, const Molecule& mol, int count,
+                              const std::function<Measure(const Molecule& base)>& measureAround) {
+  std::vector<double> sums(count);
+  const std::vector<Group> groups = CollectGroups(mol.zm);
+  if (groups.empty()) return sums;
+  const Molecule base = PlacedCopy(report, mol);
+  const Measure measure = measureAround(base);
+  for (const Group& group : groups) {
+    PausePoint();
+    AddVariances(report, base, group, measure, sums);
+  }
+  for (double& sum : sums) sum = std::sqrt(sum);
+  return sums;
+}
+
+/// How much the quantities have changed. A torsion takes the short way round, so that it passes smoothly
+/// through 180 degrees.
+std::vector<double> Changes(std::span<const GeomItem> before, const Molecule& shifted) {
+  std::vector<double> changes;
+  for (const GeomItem& item : before) {
+    const double change = GeomValue(item.type, item.atoms, shifted) - item.value;
+    changes.push_back(item.type == CoordType::Torsion ? std::remainder(change, 2 * kPi) : change);
+  }
+  return changes;
+}
+
+/// The small angle, from axis i towards axis j, by which the principal axes of the shifted atoms are turned.
+/// Both sets of atoms are given about their centre of mass in the principal axes of the first.
+double TurnOfAxes(std::span<const Atom> base, std::span<const Atom> shifted, int i, int j) {
+  double spreadI = 0, spreadJ = 0, spread = 0, product = 0, spin = 0;
+  for (int atom = 0; atom < Count(base); ++atom) {
+    const double mass = base[atom].mass;
+    const Vec3 before = base[atom].r, after = shifted[atom].r;
+    spreadI += mass * before[i] * before[i];
+    spreadJ += mass * before[j] * before[j];
+    spread += mass * dot(before, before);
+    product += mass * after[i] * after[j];
+    spin += mass * (before[i] * after[j] - before[j] * after[i]);
+  }
+  if (spreadI + spreadJ <= kNoSpread * spread) return 0;
+  // Inertia leaves the axes of a symmetric top free; there they turn with the body as a whole.
+  if (std::abs(spreadI - spreadJ) < kSameSpread * (spreadI + spreadJ)) return spin / (spreadI + spreadJ);
+  return product / (spreadI - spreadJ);
+}
+
+/// The coordinates of slightly shifted atoms in their own principal axes, x, y and z of each in turn. These
+/// axes are followed from those of the base, since axes found anew could flip or change places.
+std::vector<double> InFollowedAxes(PrincipalAxes frame, std::span<const Atom> base,
+                                   std::vector<Atom> shifted) {
+  frame.centre = CentreOfMass(shifted);
+  for (Atom& atom : shifted) atom.r = frame.ToFrame(atom.r);
+  const Vec3 turn = {TurnOfAxes(base, shifted, 1, 2), TurnOfAxes(base, shifted, 2, 0),
+                     TurnOfAxes(base, shifted, 0, 1)};
+  std::vector<double> coordinates;
+  for (const Atom& atom : shifted) {
+    const Vec3 r = atom.r - cross(turn, atom.r);
+    coordinates.insert(coordinates.end(), {r.x, r.y, r.z});
+  }
+  return coordinates;
+}
+
+}  // namespace
+
+std::vector<double> DepSigma(Report& report, const Molecule& mol, std::span<const GeomItem> quantities) {
+  return Propagate(report, MolFirstStatic(mol), Count(quantities), [&](const Molecule& base) {
+    std::vector<GeomItem> before(quantities.begin(), quantities.end());
+    for (GeomItem& item : before) item.value = GeomValue(item.type, item.atoms, base);
+    return [before](const Molecule& shifted) { return Changes(before, shifted); };
+  });
+}
+
+std::vector<Vec3> DepSigmaOfXyz(Report& report, const Molecule& mol) {
+  const Molecule& record = MolFirstStatic(mol);
+  const std::vector<double> sigmas =
+      Propagate(report, record, 3 * Count(record.atoms), [](const Molecule& base) {
+        const PrincipalAxes frame = FindPrincipalAxes(base.atoms);
+        std::vector<Atom> inFrame = base.atoms;
+        for (Atom& atom : inFrame) atom.r = frame.ToFrame(atom.r);
+        return [frame, inFrame](const Molecule& shifted) {
+          return InFollowedAxes(frame, inFrame, shifted.atoms);
+        };
+      });
+  std::vector<Vec3> errors;
+  for (int i = 0; i < Count(sigmas); i += 3) errors.push_back({sigmas[i], sigmas[i + 1], sigmas[i + 2]});
+  return errors;
+}
+
+}  // namespace gado
