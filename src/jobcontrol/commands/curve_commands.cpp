@@ -9,6 +9,7 @@
 #include "diffraction/int_field.h"
 #include "diffraction/sms_field.h"
 #include "diffraction/sms_theory.h"
+#include "experiment/images/background_surface.h"
 #include "molecule/terms.h"
 
 namespace gado {
@@ -109,7 +110,17 @@ void AverageCommand(Job& job, const JobString& line) {
   SmsAverage(job.report, job.molecules, job.curves, line.curves);
 }
 
-void BglCommand(Job& job, const JobString& line) { BglJob(job, line, BglMultiplicative); }
+void BglCommand(Job& job, const JobString& line) {
+  if (!BglJob(job, line, BglMultiplicative)) return;
+  for (const std::string& name : line.strs) {
+    if (Pic* pic = PicFind(job.images, name)) {
+      ImgBglSurface(job.report, job.wedge, job.molecules, *pic);
+    } else {
+      job.report.OutPrint(" BGL> Incorrect image file name [%s]\n", name.c_str());
+    }
+  }
+}
+
 void IbglCommand(Job& job, const JobString& line) { BglJob(job, line, BglImproved); }
 void SbglCommand(Job& job, const JobString& line) { BglJob(job, line, BglWithSector); }
 

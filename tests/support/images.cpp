@@ -1,0 +1,34 @@
+#include "support/images.h"
+
+#include <algorithm>
+
+#include "base/count.h"
+#include "experiment/images/tiff_reader.h"
+#include "experiment/images/tiff_writer.h"
+
+namespace gado {
+
+Raster RasterOf(const std::vector<std::vector<int>>& rows, int bits) {
+  Raster image(Count(rows), Count(rows.front()), bits);
+  for (int row = 0; row < image.Rows(); ++row) std::ranges::copy(rows[row], image.Row(row).begin());
+  return image;
+}
+
+std::vector<int> PixelValues(const Raster& image) { return {image.All().begin(), image.All().end()}; }
+
+void WriteImage(const TempDir& dir, const std::string& name, const Raster& image, Photometric photometric) {
+  Report report(stderr);
+  TiffWrite(report, image, dir.Path() / name, photometric);
+}
+
+Raster ReadImage(const TempDir& dir, const std::string& name) {
+  Report report(stderr);
+  Pic pic = TiffReadHeader(report, dir.Path() / name);
+  return TiffReadData(report, pic);
+}
+
+std::string ImageField(const std::string& name, const std::string& keyLines) {
+  return "<" + name + ">\n" + keyLines + "\n</" + name + ">\n";
+}
+
+}  // namespace gado
