@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "base/constants.h"
 #include "base/count.h"
@@ -36,6 +37,7 @@ struct Search {
   double tolDeviation = 0;  // between an image and its partner
 
   std::optional<Vec3> atomsPlane;  // its normal
+  Vec3 latestC2;                   // the latest guess at a twofold axis; many in a row may be the same
   std::vector<SymElement> found;
 };
 
@@ -184,7 +186,7 @@ void SymTryC2(Search& search, const SymAtom& a, const SymAtom& b, Vec3 point) {
     const bool alongX = std::abs(w.y) + std::abs(w.z) <= search.tolLength;
     axis = search.atomsPlane.value_or(alongX ? Vec3{-w.z, 0, w.x} : Vec3{0, w.z, -w.y});
   }
-  SymCheckElement(search, Rotation(C2, 2, unit(axis)));
+  if (axis != std::exchange(search.latestC2, axis)) SymCheckElement(search, Rotation(C2, 2, unit(axis)));
 }
 
 /// The midpoint of this pair is too near the centre to fix an axis well, so an atom or the midpoint of
