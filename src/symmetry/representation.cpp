@@ -94,7 +94,8 @@ std::vector<VibSpecies> SymGvib(Report& report, const Settings& settings, Molecu
 
   std::vector<VibSpecies> gvib;
   for (const Irrep& irrep : GroupOf(symmetry).irreps) {
-    if (const int count = Multiplicity(irrep, characters, columns)) gvib.push_back({irrep.code, count});
+    const int count = Multiplicity(irrep, characters, columns);
+    if (count > 0) gvib.push_back({irrep.code, count});
   }
   if (settings.debug > 0) PrintGvib(report, gvib);
   return gvib;
