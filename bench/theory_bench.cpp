@@ -10,7 +10,7 @@
 namespace gado {
 namespace {
 
-constexpr Plate kPlate = {.from = 2, .to = 31.9, .step = 0.1, .noise = 0.003};  // 300 points
+const Plate kPlate = {.from = 2, .to = 31.9, .step = 0.1, .noise = 0.003};  // 300 points
 
 void GfCommand(benchmark::State& state) {
   LoadedJob loaded(PhosgeneJob());
