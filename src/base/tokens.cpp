@@ -60,6 +60,11 @@ std::optional<int> ToInt(const std::string& token) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+std::optional<int> ToDecimal(const std::string& token) {
+  if (!IsInt(token)) return std::nullopt;
+  return static_cast<int>(std::clamp<long long>(std::strtoll(token.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+}
+
 std::optional<double> ToNumber(const std::string& token) {
   char* end = nullptr;
   const double value = std::strtod(token.c_str(), &end);

@@ -24,6 +24,9 @@ bool IsComment(std::string_view line);
 /// 32 bits becomes the nearest limit.
 std::optional<int> ToInt(const std::string& token);
 
+/// The same where a leading 0 does not make a number octal.
+std::optional<int> ToDecimal(const std::string& token);
+
 /// The value of a token that is a finite real as a whole and has a decimal point: 1.0e-3, but not 1e-3.
 std::optional<double> ToReal(const std::string& token);
 

@@ -1,7 +1,6 @@
 #include "diffraction/int_field.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -26,12 +25,6 @@ struct CurveText {
   IntCurve curve;
   std::vector<std::string> lines;
 };
-
-/// In a header, a leading 0 does not make a number octal.
-std::optional<int> ToDecimal(const std::string& token) {
-  if (!IsInt(token)) return std::nullopt;
-  return static_cast<int>(std::clamp<long long>(std::strtoll(token.c_str(), nullptr, 10), INT_MIN, INT_MAX));
-}
 
 template <class Value>
 bool Assign(Value& target, const std::optional<Value>& value) {

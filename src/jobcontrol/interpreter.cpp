@@ -11,6 +11,7 @@
 #include "jobcontrol/commands/curve_commands.h"
 #include "jobcontrol/commands/geometry_commands.h"
 #include "jobcontrol/commands/image_commands.h"
+#include "jobcontrol/commands/refinement_commands.h"
 #include "jobcontrol/commands/symmetry_commands.h"
 #include "jobcontrol/commands/term_commands.h"
 #include "jobcontrol/commands/theory_commands.h"
@@ -80,6 +81,9 @@ constexpr Command kCommands[] = {
     {"AUTOGROUP", AutoGroupCommand, Fatal, "Bad AUTOGROUP string. (ret=%d).\n"},
 
     // Refinement
+    {"MINIMIZE", MinimizeCommand, Reported, "Bad MINIMIZE string. (ret=%d).\n"},
+    {"ROBUSTM", RobustCommand, Reported, "Bad ROBUSTM string. (ret=%d).\n"},
+    {"SEARCH", SearchCommand, Reported, "Bad SEARCH string. (ret=%d).\n"},
 
     // Images and standards
     {"IMAGE", ImageCommand, Fatal, "Bad IMAGE string. (ret=%d).\n"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -94,6 +95,8 @@ struct ZMatrix {
 };
 
 inline constexpr PrmType kZmClasses[] = {PrmType::Bond, PrmType::Angle, PrmType::Dihedral, PrmType::Cart};
+
+inline bool IsZmClass(PrmType type) { return std::ranges::find(kZmClasses, type) != std::end(kZmClasses); }
 
 enum class CoordType { Stretch = 1, Bend = 2, Torsion = 3, OutOfPlane = 4 };
 

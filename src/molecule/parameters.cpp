@@ -13,8 +13,6 @@
 namespace gado {
 namespace {
 
-bool IsZmClass(PrmType type) { return std::ranges::find(kZmClasses, type) != std::end(kZmClasses); }
-
 bool LiesInPseudoconformers(const Molecule& mol, PrmType type) {
   return MolIsDynamic(mol) && type != PrmType::Xmol && type != PrmType::PotCoeff;
 }

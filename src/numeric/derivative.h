@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "numeric/function.h"
 
 namespace gado {
@@ -12,5 +15,10 @@ struct Estimate {
 /// f'(x) by Ridders' extrapolation of central differences, starting with the step h. Ends as soon as the
 /// error is within `target` or stops falling. The value is NaN where f is.
 Estimate dfridr(const Function& f, double x, double h, double target);
+
+/// The derivatives of many quantities that are computed together, from one series of steps. Ends as soon as
+/// all are within `target` or the error of one stops falling.
+std::vector<double> dfridr_all(const std::function<std::vector<double>(double)>& f, double x, double h,
+                               double target);
 
 }  // namespace gado
