@@ -20,9 +20,10 @@ gado:
 	@$(call build,build,gado)
 
 example: gado
-	@rm -rf build/example && cp -r examples/settings build/example
-	@cd build/example && ../gado settings.job
-	@echo "The report is build/example/settings.job_1.ks"
+	@rm -rf build/example && cp -r examples/acetyl_chloride build/example
+	@cd build/example && ../gado acetyl_chloride.job
+	@tools/compare-with-truth build/example/truth.job build/example/acetyl_chloride.job_1.ks
+	@echo "The report is build/example/acetyl_chloride.job_1.ks"
 
 test:
 	@tools/need-packages $(TEST_PACKAGES)

@@ -21,7 +21,6 @@ constexpr GroupedClass kGroupedClasses[] = {
     {Ra, "Term r_a"}, {Amplitude, "U"}, {PotCoeff, "Ptl"},
 };
 
-bool IsAngular(PrmType type) { return type == Angle || type == Dihedral; }
 bool IsInternal(PrmType type) { return type == Bond || IsAngular(type); }
 bool IsRedundant(PrmType type) { return type >= RedStretch && type <= RedOop; }
 
