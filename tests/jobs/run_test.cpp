@@ -167,7 +167,7 @@ TEST(BaseField, ReportsBadValuesAndKeepsTheSetting) {
   };
   std::string keys, messages;
   for (const auto& [key, message] : cases) {
-    keys += key + "\n";
+    keys += "  " + key + "\n";
     messages += " " + message + " Line ignored.\n";
   }
   const RunResult run = RunJob(BaseField(keys) + "PRINT=INFO\n");
