@@ -28,6 +28,14 @@ bool CheckNamesUnique(Report& report, const std::vector<ZmVar>& vars) {
   return true;
 }
 
+/// The errors that are propagated from a sigma must stay finite.
+bool CheckSigmas(Report& report, const std::vector<ZmVar>& vars) {
+  const auto bad =
+      std::ranges::find_if(vars, [](const ZmVar& var) { return std::abs(var.Sigma) > kMaxCoordinate; });
+  if (bad != vars.end()) report.OutPrint("  Bad sigma of %s (%g)\n", bad->Name.c_str(), bad->Sigma);
+  return bad == vars.end();
+}
+
 bool CheckAtomCounts(Report& report, const Molecule& mol, const std::vector<ZmCard>& cards) {
   constexpr const char* kWrongCounts = "  Incorrect number of atoms in Zm.\n";
   std::vector<AtomSymbol> symbols(cards.size());
@@ -203,7 +211,7 @@ bool RFZM(Report& report, const Settings& settings, Molecule& mol, const ZmField
     return false;
   }
   if (!CheckTakesGeometry(report, mol) || !CheckNamesUnique(report, field.vars) ||
-      !CheckAtomCounts(report, mol, field.cards)) {
+      !CheckSigmas(report, field.vars) || !CheckAtomCounts(report, mol, field.cards)) {
     return false;
   }
   const std::optional<Molecule> trial = BuildTrial(report, settings, mol, field);

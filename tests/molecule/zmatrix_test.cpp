@@ -113,6 +113,7 @@ TEST(ZMatrix, ARejectedFieldSaysWhyAndChangesNothing) {
        "Name [r1] is not unique. (1,4 lines of second half Zm)"},
       {start,
        "   AtSymb/Expected/Found \n    N       1       1 \n    H       3       2 \n   Incorrect number"},
+      {start + last + "r1 1.0 1.0e300 1", "Bad sigma of r1 (1e+300)"},
       {start + last + "X 1.0 1.0 1.0", "z-matrix (5) do not correspond to initialized early number (4)"},
       {"1 N\n2 H 1 1.0\n5 H 1 1.0 2 107.0\n" + last, "Atom in 3 line have incorrect number (5)."},
       {"1 N\n2 H 1 1.0\n2 H 1 1.0 2 107.0\n4 " + last, "Atom number 2 is given twice."},
