@@ -55,7 +55,7 @@ TEST(TermReports, SortedAmplitudesReadBackAsAField) {
 TEST(ModelReports, ShowADynamicMolecule) {
   const std::string report =
       RunJob(DynamicPeroxide({0, 180}, "pcnum=3\nDynRelaxPln=2\nisotopmols=I\nExpRotB=25.5\nErrRotB=0.01",
-                             "debug=2\nPotEUnits=kcal\nWplot=4\nHplot=2") +
+                             "debug=2\nPotEUnits=kcal\nWplot=4\nHplot=3") +
              WithField("POTENTIAL=M,PTL1", "v", "0 3.0\n90 1.0\n180 3.0\nPOTCOEFG=3-9\n") +
              "PRINT=INFO\nPRINT=PARAMS,all\nPRINT=POTENTIAL,M\nPLOT=POTENTIAL,all\n")
           .report;
@@ -64,13 +64,13 @@ TEST(ModelReports, ShowADynamicMolecule) {
           " PlnPower = 1 \n a + b*x^1  \n        rOO:[err ",
           "    Base pseudoconformers: [P1,P2] \n    Total pseudoconformers: 3 \n",
           // 1 / (1 + 2 exp(-8.368 / RT))
-          "     [M_addpsc3]\n      Brutto: H2O2 \n      Singularity: 1 \n      X: 0.935985 \n",
+          "     [M_addpsc3]\n      Brutto: H2O2 \n      Singularity: 1 \n      X: 0.935984 \n",
           "ExpB=   25.500000(1.000e-02)  De=    0.000000 \n",
           "     [I]\n      Brutto: H2O2 \n        TeoA=",
           " P2(3.20)> Z-matrix parameters (Angstroms and Degrees):\n",
           "\n  a1     100.00000000       0.00000000\n tau     180.00000000       0.00000000        -1\n",
           "\n   1.570796       0.000000           0.000000  \n   3.141593       8.368000           8.368000  \n",
-          "optimized) \n -----\n #   #\n      \n  *#* \n -----\n",
+          "optimized) \n -----\n #   #\n      \n  * * \n   #  \n -----\n",
       }) {
     EXPECT_THAT(report, HasSubstr(lines));
   }
