@@ -150,6 +150,7 @@ struct RotConstant {
   double correction = 0;
   double weight = 1;  // 1 / error^2
 
+  /// Without a weight it is shown as huge.
   double Error() const { return weight == 0 ? 1e30 : 1 / std::sqrt(weight); }
 };
 

@@ -23,9 +23,6 @@ constexpr int kXyzWidth = 82, kAllGeometryWidth = 71, kRotConstantsWidth = 74;
 /// The stored axes that the columns Z, Y and X show, in the order of AxisOrder.
 constexpr std::string_view kAxisWords[] = {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
 
-/// What the error of a rotational constant without weight is shown as.
-constexpr double kUnknownError = 1e30;
-
 Vec3 InColumns(const Settings& settings, Vec3 r) {
   if (!settings.PrintMainInertXYZ) return r;
   const std::string_view word = kAxisWords[static_cast<int>(settings.MainInertOrient)];
@@ -77,7 +74,7 @@ void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const Ge
 }  // namespace
 
 void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
-  if (mol.atoms.empty()) return;
+  if (!MolHasOwnAtoms(mol)) return;
   if (settings.PrintMainInertXYZ) MolCalcRotConsts(report, mol, true);
   const int width = DigitCount(Count(mol.atoms));
   report.Write(" \n %s> Cartesian coordinates of all atoms (Angstroms) in %s: \n", mol.name.c_str(),
@@ -103,7 +100,7 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
 }
 
 void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol) {
-  if (mol.atoms.empty()) return;
+  if (!MolHasOwnAtoms(mol)) return;
   const std::vector<Vec3> errors = DepSigmaOfXyz(report, mol);
   report.Write(" \n %s> 1 sigma errors of cartesian coordinates of all atoms (Angstroms): \n",
                mol.name.c_str());
@@ -141,10 +138,10 @@ void PrintRotConstants(Report& report, const Settings& /*settings*/, Molecule& m
   report.Rule(kRotConstantsWidth);
   report.Write("    Experimental  |   Theoretical   | Correction |    Error   |   Delta    \n");
   report.Rule(kRotConstantsWidth);
-  for (const auto& [calculated, measured, correction, weight] : mol.rot) {
+  for (const RotConstant& constant : mol.rot) {
+    const auto& [calculated, measured, correction, weight] = constant;
     report.Write(" %16s %16s %12s    %1.4e%12s \n", FmtNumber(measured, 6).c_str(),
-                 FmtNumber(calculated, 6).c_str(), FmtNumberShort(correction, 6).c_str(),
-                 weight == 0 ? kUnknownError : 1 / std::sqrt(weight),
+                 FmtNumber(calculated, 6).c_str(), FmtNumberShort(correction, 6).c_str(), constant.Error(),
                  FmtNumberShort(measured + correction - calculated, 6).c_str());
   }
   report.Rule(kRotConstantsWidth);

@@ -69,7 +69,7 @@ void PrintVariables(Report& report, const ZMatrix& zm) {
 }  // namespace
 
 void PrintZMatrix(Report& report, const Settings& /*settings*/, Molecule& mol) {
-  if (!MolHasZMatrix(mol)) return;
+  if (!MolHasZMatrix(mol) || !MolHasOwnAtoms(mol)) return;
   report.Write(" \n %s> GADO Z-Matrix\n", mol.name.c_str());
   report.Rule(kRuleWidth);
   PrintAtomLines(report, mol);
