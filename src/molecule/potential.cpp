@@ -14,6 +14,9 @@ namespace {
 constexpr double kKilojoulesPerKcal = 4.184;
 constexpr double kKilojoulesPerHartree = 2625.4996295540054;
 
+/// In any unit, so that sums of squared energies stay finite.
+constexpr double kMaxEnergy = 1e100;
+
 void ReportSeries(Report& report, PotKind kind, const LinearFit& fit) {
   std::string series = Format("%f", fit.a[0]);
   for (int k = 1; k < Count(fit.a); ++k) {
@@ -34,7 +37,6 @@ void PotApprox(Report& report, Molecule& mol) {
     x.push_back(point.x);
     energy.push_back(point.E);
   }
-  if (!all_finite(energy)) FatalError("The energies of the potential of %s are too large.", mol.name.c_str());
   if (mol.PotType == PotKind::Spline) {
     mol.potSpline = spline_prepare(x, energy);
     return;
@@ -69,6 +71,7 @@ double PotValue(const Molecule& mol, double x) {
 }
 
 double ToKilojoules(EnergyUnit unit, double energy) {
+  if (std::abs(energy) > kMaxEnergy) FatalError("POTENTIAL> Energy (%e) is too large. \n", energy);
   if (unit == EnergyUnit::Hartree) return energy * kKilojoulesPerHartree;
   return unit == EnergyUnit::Kcal ? energy * kKilojoulesPerKcal : energy;
 }

@@ -20,7 +20,7 @@ double PotBasis(PotKind kind, int k, double x);
 /// V(x) by the molecule's `PotType`; 0 without a potential.
 double PotValue(const Molecule& mol, double x);
 
-/// An energy of the job file in kJ/mol.
+/// An energy of the job file in kJ/mol. One that would overflow a fit ends the job.
 double ToKilojoules(EnergyUnit unit, double energy);
 
 /// Takes the molecule's energy points from the units of the job file to radians and kJ/mol above the lowest,
