@@ -36,7 +36,7 @@ Trapezoids trapezoid_refine(const Function& f, double a, double b, const Trapezo
 
 }  // namespace
 
-double romberg(const Function& f, double a, double b, double maxStep) {
+double romberg(const Function& f, double a, double b) {
   constexpr int kMaxStages = 20, kOrder = 5;
   std::vector<double> squaredSteps, integrals;
   Trapezoids rule;
@@ -44,7 +44,7 @@ double romberg(const Function& f, double a, double b, double maxStep) {
     rule = trapezoid_refine(f, a, b, rule);
     squaredSteps.push_back(std::ldexp(4.0, -2 * stage));
     integrals.push_back(rule.integral);
-    if (stage < kOrder || std::abs(b - a) / rule.count > maxStep) continue;
+    if (stage < kOrder) continue;
     const auto [value, error] = polint(Values(squaredSteps).last(kOrder), Values(integrals).last(kOrder), 0);
     if (std::isfinite(value) &&
         std::abs(error) <= std::max(1e-6 * std::abs(value), 8 * kEps * rule.magnitude)) {

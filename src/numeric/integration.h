@@ -1,7 +1,5 @@
 #pragma once
 
-#include <limits>
-
 #include "numeric/derivative.h"
 #include "numeric/function.h"
 #include "numeric/matrix.h"
@@ -11,10 +9,8 @@ namespace gado {
 /// The integral of f from a to b, to one part in a million or, where the parts of the integrand cancel,
 /// to rounding. An integral that does not settle ends the job.
 ///
-/// Coarse steps can sample a fast oscillation as a slow one, which settles to a wrong value. For such an
-/// integrand give `maxStep`, less than half its shortest period: no result is trusted with longer steps.
-double romberg(const Function& f, double a, double b,
-               double maxStep = std::numeric_limits<double>::infinity());
+/// The first steps are coarse and can take a fast oscillation for a slow one: integrate that piece by piece.
+double romberg(const Function& f, double a, double b);
 
 /// The polynomial through the points at x, by Neville's scheme. The error is the last correction.
 Estimate polint(Values xa, Values ya, double x);

@@ -59,8 +59,8 @@ TEST(Derivative, StopsAtItsTarget) {
 
 TEST(Romberg, MatchesClosedForms) {
   EXPECT_NEAR(romberg(Exp, 1, 0), 1 - std::exp(1), 1e-10);
-  EXPECT_NEAR(romberg([](double x) { return x * std::sin(7 * x); }, 0, 30, 0.4),
-              std::sin(210) / 49 - 30 * std::cos(210) / 7, 1e-6);
+  EXPECT_NEAR(romberg([](double x) { return x * std::sin(7 * x); }, 0, 3),
+              std::sin(21) / 49 - 3 * std::cos(21) / 7, 1e-6);
   EXPECT_NEAR(romberg(Sin, 0.3, 0.3 + 2 * kPi), 0, 1e-14);
   EXPECT_EQ(romberg(Exp, 2, 2), 0);
   EXPECT_EQ(FatalMessage([] { romberg(Nan, 0, 1); }), "Romberg integration failed.");
