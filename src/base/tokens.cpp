@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/number_scanner.h"
+
 namespace gado {
 namespace {
 
@@ -62,7 +64,7 @@ std::optional<int> ToInt(const std::string& token) {
 
 std::optional<int> ToDecimal(const std::string& token) {
   if (!IsInt(token)) return std::nullopt;
-  return static_cast<int>(std::clamp<long long>(std::strtoll(token.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+  return NumberScanner(token).Int();
 }
 
 std::optional<double> ToNumber(const std::string& token) {
@@ -81,10 +83,7 @@ std::optional<double> LeadingNumber(std::string text) {
   for (char& c : text) {
     if (c == 'D' || c == 'd') c = 'e';
   }
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return NumberScanner(text).Real();
 }
 
 BaseTokens ParseBaseString(std::string_view line) {

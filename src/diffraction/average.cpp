@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/fatal_error.h"
+#include "base/powers.h"
 #include "numeric/spline.h"
 #include "numeric/tables.h"
 
@@ -70,8 +71,8 @@ Squares CompareWithMean(const Mean& mean, const ScaledCurve& curve) {
   Squares squares;
   for (int i = 0; i < Count(mean.s); ++i) {
     const double value = curve(mean.s[i]);
-    squares.signal += value * value;
-    squares.deviation += (mean.values[i] - value) * (mean.values[i] - value);
+    squares.signal += Square(value);
+    squares.deviation += Square(mean.values[i] - value);
   }
   return squares;
 }

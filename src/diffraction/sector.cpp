@@ -1,15 +1,12 @@
 #include "diffraction/sector.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/number_scanner.h"
+#include "base/powers.h"
 
 namespace gado {
 namespace {
-
-constexpr double Cube(double x) { return x * x * x; }
 
 void Divide(std::vector<double>& values, double divisor) {
   for (double& value : values) value /= divisor;
@@ -42,10 +39,9 @@ Points ReadPoints(Report& report, const char* title, const FieldSource& source) 
   Points points;
   FieldReader field(report, source);
   for (std::string line; field.ReadFieldLine(line);) {
-    double r = 0, value = 0;
-    std::sscanf(line.c_str(), "%lf %lf", &r, &value);
-    points.r.push_back(std::isfinite(r) ? r : 0);
-    points.values.push_back(std::isfinite(value) ? value : 0);
+    NumberScanner numbers(line);
+    points.r.push_back(numbers.Real().value_or(0));
+    points.values.push_back(numbers.Real().value_or(0));
   }
   field.Close();
   return points;

@@ -1,10 +1,10 @@
 #include "diffraction/sms_field.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "base/fatal_error.h"
 #include "base/file.h"
+#include "base/number_scanner.h"
 #include "base/word_block.h"
 
 namespace gado {
@@ -22,18 +22,19 @@ constexpr double kMaxS = 70, kMaxSms = 300;
 
 /// Stores the line as point `k` if it is a good one.
 bool StorePoint(Report& report, IntCurve& curve, int k, const std::string& line) {
-  double s = 0, sM = 0;
+  NumberScanner numbers(line);
+  const std::optional<double> s = numbers.Real(), sM = numbers.Real();
   if (k == Count(curve.s)) {
     report.OutPrint(" ReadSMS> line %d ignored! (Points number exceeded) \n", k);
-  } else if (std::sscanf(line.c_str(), "%lf %lf", &s, &sM) != 2 || !std::isfinite(s) || !std::isfinite(sM)) {
+  } else if (!s || !sM) {
     report.OutPrint(" ReadSMS> line %d ignored! (Two numbers expected) \n", k);
-  } else if (s < 0 || s > kMaxS) {
-    report.OutPrint(" ReadSMS> line %d ignored! (S=%f) \n", k, s);
-  } else if (std::abs(sM) > kMaxSms) {
-    report.OutPrint(" ReadSMS> line %d ignored! (sMs=%f) \n", k, sM);
+  } else if (*s < 0 || *s > kMaxS) {
+    report.OutPrint(" ReadSMS> line %d ignored! (S=%f) \n", k, *s);
+  } else if (std::abs(*sM) > kMaxSms) {
+    report.OutPrint(" ReadSMS> line %d ignored! (sMs=%f) \n", k, *sM);
   } else {
-    curve.s[k] = s;
-    curve.sMexp[k] = sM;
+    curve.s[k] = *s;
+    curve.sMexp[k] = *sM;
     return true;
   }
   return false;

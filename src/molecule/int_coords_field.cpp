@@ -1,11 +1,10 @@
 #include "molecule/int_coords_field.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <optional>
 
 #include "base/count.h"
+#include "base/number_scanner.h"
 #include "base/tokens.h"
 #include "molecule/measure.h"
 
@@ -15,14 +14,7 @@ namespace {
 /// In the order of CoordType.
 constexpr const char* kTypeWords[] = {"stretch", "bend", "torsion", "o.o.p"};
 
-/// The decimal integer at the cursor, which moves on. Where none stands it is 0, like all that follow.
-int NextInteger(const char*& cursor) {
-  char* end = nullptr;
-  const long long value = std::strtoll(cursor, &end, 10);
-  cursor = end;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN + 1, INT_MAX));
-}
-
+/// A number that is missing counts as 0, like all that follow it.
 std::optional<IntCoord> ParseCoord(const std::string& line) {
   const std::vector<std::string> words = Split(line, kWhiteSpace);
   if (words.empty()) return std::nullopt;
@@ -30,9 +22,9 @@ std::optional<IntCoord> ParseCoord(const std::string& line) {
   if (word == std::end(kTypeWords)) return std::nullopt;
 
   IntCoord coord{.type = static_cast<CoordType>(word - kTypeWords + 1)};
-  const char* cursor = line.c_str() + line.find(*word) + words.front().size();
-  for (int i = 0; i < CoordAtomCount(coord.type); ++i) coord.atoms[i] = NextInteger(cursor) - 1;
-  coord.group = NextInteger(cursor);
+  NumberScanner numbers(line.substr(line.find(*word) + words.front().size()));
+  for (int i = 0; i < CoordAtomCount(coord.type); ++i) coord.atoms[i] = numbers.Int().value_or(0) - 1;
+  coord.group = numbers.Int().value_or(0);
   return coord;
 }
 

@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/powers.h"
 #include "molecule/registry.h"
 
 // Throughout, X is the atom of a line and A, B, D are its reference atoms in the order of the line.
@@ -27,8 +28,6 @@ constexpr double kFlatTolerance = 1e-8;
 
 /// A squared height below this part of the squared distance is the rounding of the arithmetic itself.
 constexpr double kHeightNoise = 64 * kEps;
-
-constexpr double Square(double x) { return x * x; }
 
 double ValueOf(const ZMatrix& zm, const ZmSlot& slot) {
   return slot.coef * zm.Params(slot.type)[slot.par].value;

@@ -1,11 +1,10 @@
 #include "molecule/potential_field.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "base/count.h"
+#include "base/number_scanner.h"
 #include "base/tokens.h"
 #include "molecule/populations.h"
 #include "molecule/potential.h"
@@ -52,10 +51,10 @@ int PotReadCoefGroups(Report& report, const std::string& line, std::vector<PotCo
 }
 
 int ReadPoint(const std::string& line, std::vector<EnergyPoint>& points) {
-  EnergyPoint point;
-  if (std::sscanf(line.c_str(), "%lf %lf", &point.x, &point.E) != 2) return kBadPointCode;
-  if (!std::isfinite(point.x) || !std::isfinite(point.E)) return kBadPointCode;
-  points.push_back(point);
+  NumberScanner numbers(line);
+  const std::optional<double> x = numbers.Real(), E = numbers.Real();
+  if (!x || !E) return kBadPointCode;
+  points.push_back({*x, *E});
   return 0;
 }
 

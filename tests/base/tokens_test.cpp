@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "base/number_scanner.h"
+
 namespace gado {
 namespace {
 
@@ -31,6 +33,18 @@ TEST(Tokens, OnlyACommandLineDropsItsFirstToken) {
   EXPECT_FALSE(ParseJobString("PRINT= ,\n"));
   EXPECT_THAT(ParseJobString("SETBOND," + std::string(150, 'm'))->strs, ElementsAre(std::string(99, 'm')));
   EXPECT_THAT(ParseBaseString("20 MaxIter 1-2").strs, ElementsAre("MaxIter", "1-2"));
+}
+
+TEST(NumberScanner, TakesTouchingNumbersUntilItMeetsSomethingElse) {
+  NumberScanner numbers(" 1.5-2 nan 010 -99999999999 7.5 8");
+  EXPECT_EQ(numbers.Real(), 1.5);
+  EXPECT_EQ(numbers.Real(), -2);
+  EXPECT_FALSE(numbers.Real());
+  EXPECT_EQ(numbers.Int(), 10);
+  EXPECT_EQ(numbers.Int(1000), -1000);
+  EXPECT_EQ(numbers.Int(), 7);
+  EXPECT_FALSE(numbers.Int());
+  EXPECT_FALSE(numbers.Real());
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(Wedge, FaultsEndTheJob) {
       {Input("0.1 0.1\n\n"), "Insufficient number of calibration points!"},
       {Input("0.1 0.1\n0.2\n"), "Calibration point 2 needs two numbers"},
       {Input("0.1 0.1\n1.0 3.2\n"), "Strange D-value 3.200000 (2 point)."},
-      {Input("nan 0.1\n1.0 1.0\n"), "Strange D-std value nan (1 point)."},
+      {Input("nan 0.1\n1.0 1.0\n"), "Calibration point 1 needs two numbers: nan 0.1"},
+      {Input("-0.1 0.1\n1.0 1.0\n"), "Strange D-std value -0.100000 (1 point)."},
   };
   for (const auto& [commands, message] : cases) {
     const RunResult run = Run(twoSteps, commands);

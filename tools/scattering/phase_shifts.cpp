@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/count.h"
+#include "base/powers.h"
 #include "numeric/spline.h"
 #include "scattering/atomic_units.h"
 
@@ -27,8 +28,6 @@ constexpr double kWaveStep = 5e-4;  // of ln r: 40 points to the shortest wavele
 
 constexpr double kPathStep = 0.04;
 constexpr int kTailSteps = 400;
-
-double Square(double x) { return x * x; }
 
 /// With the refractive index n(r), the optical radius is rho = n r. This is rho ln n against ln rho.
 CubicSpline Refraction(const RadialGrid& grid, Values charge, const Beam& beam) {

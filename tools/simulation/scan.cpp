@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/count.h"
+#include "base/powers.h"
 #include "experiment/images/plate_geometry.h"
 #include "simulation/plate.h"
 
@@ -55,7 +56,7 @@ Raster SimulatePlate(const Scanner& scanner, const Exposure& plate) {
     const PlatePoint point = PixelCentre(scanner, row, column);
     const double R = Distance(point, plate.centre), Rs = Distance(point, plate.sectorCentre);
     if (Rs <= plate.beamStop || R == 0) return plate.fog;
-    return plate.fog + plate.intensity(R) * std::pow(Rs / R, 3) * plate.sector(Rs) + plate.background(point);
+    return plate.fog + plate.intensity(R) * Cube(Rs / R) * plate.sector(Rs) + plate.background(point);
   });
 }
 

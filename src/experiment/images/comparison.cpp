@@ -1,11 +1,11 @@
 #include "experiment/images/comparison.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/count.h"
 #include "base/fatal_error.h"
 #include "base/pause.h"
+#include "base/powers.h"
 #include "experiment/images/frame.h"
 #include "experiment/images/tiff_reader.h"
 #include "experiment/images/tiff_writer.h"
@@ -48,7 +48,7 @@ void ForEachPixel(std::span<Pic* const> pics, Use use) {
       double sum = 0, squares = 0;
       for (const Pic* pic : pics) sum += (*pic->Pixels)(row, column);
       const double mean = sum / Count(pics);
-      for (const Pic* pic : pics) squares += std::pow((*pic->Pixels)(row, column) - mean, 2);
+      for (const Pic* pic : pics) squares += Square((*pic->Pixels)(row, column) - mean);
       use(row, column, mean, squares / (Count(pics) - 1));
     }
   }

@@ -6,6 +6,7 @@
 
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/powers.h"
 #include "experiment/images/frame.h"
 #include "experiment/images/tiff_reader.h"
 #include "experiment/images/tiff_writer.h"
@@ -53,7 +54,7 @@ std::vector<Quadrangle> DiamondsAround(const std::vector<Corner>& centres) {
   std::vector<Quadrangle> diamonds;
   for (const auto [x, y] : centres) {
     for (const Corner& earlier : std::span(centres).first(diamonds.size())) {
-      if (std::pow(x - earlier.x, 2) + std::pow(y - earlier.y, 2) < kMinSquaredDistance) {
+      if (Square(x - earlier.x) + Square(y - earlier.y) < kMinSquaredDistance) {
         FatalError("Wedge areas are too close to each other.");
       }
     }
@@ -151,7 +152,7 @@ double PrintTrimmedArea(Report& report, int number, const std::vector<Pixel>& va
   const double mean = std::accumulate(values.begin(), values.end(), 0.0) / count;
   double squares = 0;
   for (const Pixel value : values) {
-    if (value != 0) squares += std::pow(value - mean, 2);
+    if (value != 0) squares += Square(value - mean);
   }
   report.OutPrint("  %3d Tmid=%f  Sig=%f  Npo=%d \n", number, mean, std::sqrt(squares / (count - 1)), count);
   return mean;

@@ -1,11 +1,10 @@
 #include "experiment/images/wedge_fields.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
 
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/number_scanner.h"
 #include "base/tokens.h"
 #include "base/word_block.h"
 
@@ -53,32 +52,11 @@ std::vector<std::string> ReadLines(Report& report, const FieldSource& source, co
   return lines;
 }
 
-/// Takes numbers from the front of a line. Once it meets something else it gives no more.
-class NumberScanner {
- public:
-  explicit NumberScanner(const std::string& line) : next_(line.c_str()) {}
-
-  std::optional<double> Real() {
-    char* end = nullptr;
-    const double value = std::strtod(next_, &end);
-    return Advance(end) ? std::optional(value) : std::nullopt;
-  }
-
-  /// A coordinate that is not given is negative.
-  Corner Position() { return {Coordinate(), Coordinate()}; }
-
- private:
-  int Coordinate() {
-    constexpr long kBeyondAnyImage = 2'000'000'000;
-    char* end = nullptr;
-    const long value = std::strtol(next_, &end, 10);
-    return Advance(end) ? static_cast<int>(std::clamp(value, -1L, kBeyondAnyImage)) : -1;
-  }
-
-  bool Advance(const char* end) { return std::exchange(next_, end) != end; }
-
-  const char* next_;
-};
+/// A coordinate that is not given is negative.
+Corner NextPosition(NumberScanner& numbers) {
+  constexpr int kBeyondAnyImage = 2'000'000'000;
+  return {numbers.Int(kBeyondAnyImage).value_or(-1), numbers.Int(kBeyondAnyImage).value_or(-1)};
+}
 
 bool IsGiven(const Corner& position) { return position.x >= 0 && position.y >= 0; }
 
@@ -119,8 +97,8 @@ WedgeLayout ReadWedgeData(Report& report, const FieldSource& source) {
   for (const std::string& line : ReadLines(report, source, kAreaField)) {
     NumberScanner numbers(line);
     layout.DStandard.push_back(numbers.Real().value_or(-1));
-    layout.centres.push_back(numbers.Position());
-    for (Corner& corner : layout.corners.emplace_back()) corner = numbers.Position();
+    layout.centres.push_back(NextPosition(numbers));
+    for (Corner& corner : layout.corners.emplace_back()) corner = NextPosition(numbers);
   }
   if (!WedgeCheckAreas(report, layout)) {
     report.Screen("Err\n");
@@ -136,7 +114,7 @@ WedgeCalib ReadWedgeCurve(Report& report, const FieldSource& source) {
     if (line.find_first_not_of(kWhiteSpace) == std::string::npos) continue;
     NumberScanner numbers(line);
     const auto standard = numbers.Real(), measured = numbers.Real();
-    if (!measured)
+    if (!standard || !measured)
       FatalError("Calibration point %d needs two numbers: %s \n", Count(calib) + 1, line.c_str());
     calib.push_back({*standard, *measured});
   }
