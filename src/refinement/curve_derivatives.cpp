@@ -122,7 +122,9 @@ std::span<const TermFactor> AddTerms(std::span<const TermFactor> factors, double
   RunVectorised([inBatch = std::span(factors.begin(), end), rows, first = batch.first, weight, out = &row] {
     Row sum = {};
     for (const auto& [term, factor] : inBatch) {
-      for (int p = 0; p < kBlockPoints; ++p) sum[p] += factor * rows[term - first][p];
+      const Row& derivatives = rows[term - first];
+#pragma GCC unroll kBlockPoints
+      for (int p = 0; p < kBlockPoints; ++p) sum[p] += factor * derivatives[p];
     }
     for (int p = 0; p < kBlockPoints; ++p) (*out)[p] += weight * sum[p];
   });

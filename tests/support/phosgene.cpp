@@ -5,10 +5,6 @@
 namespace gado {
 namespace {
 
-std::string Field(const std::string& command, const std::string& tag, const std::string& lines) {
-  return command + ",<" + tag + ">,</" + tag + ">\n<" + tag + ">\n" + lines + "</" + tag + ">\n";
-}
-
 std::string ReadyModel(const std::string& name, const std::string& angle) {
   return PhosgeneModel(name, angle) + "GF=" + name + ",AUTO,0.05\n";
 }
@@ -16,14 +12,14 @@ std::string ReadyModel(const std::string& name, const std::string& angle) {
 }  // namespace
 
 std::string PhosgeneModel(const std::string& name, const std::string& angle) {
-  return Field("ZMATRIX=" + name + ",FREEZM", "zm" + name, R"(C
+  return WithField("ZMATRIX=" + name + ",FREEZM", "zm" + name, R"(C
 O 1 rco
 Cl 1 rccl 2 aoccl
 Cl 1 rccl 2 aoccl 3 180.0
 rco 1.18 1
 rccl 1.74 2
 aoccl )" + angle + "\n") +
-         Field("AMPLITUDES=" + name + ",FREEU", "u" + name, R"(C1 O2 - 0.037 0.0 2.0
+         WithField("AMPLITUDES=" + name + ",FREEU", "u" + name, R"(C1 O2 - 0.037 0.0 2.0
 C1 Cl3 - 0.050 0.0 2.0
 C1 Cl4 - 0.050 0.0 2.0
 O2 Cl3 - 0.056 0.0
@@ -52,7 +48,7 @@ amount=0.3
 </COCl2>
 )" + ReadyModel("A", "118.0 -1") +
          ReadyModel("B", "124.0 -1") + ReadyModel("C", "130.0 -1") + ReadyModel("COCl2", "122.0 3") +
-         Field("POTENTIAL=Bend,FUNC", "pot", "Fourier1\nV1 30.0\n");
+         WithField("POTENTIAL=Bend,FUNC", "pot", "Fourier1\nV1 30.0\n");
 }
 
 }  // namespace gado

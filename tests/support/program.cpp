@@ -88,6 +88,10 @@ RunResult RunExample(const TempDir& dir, const std::string& name) {
   return Process(dir, {name + ".job"}).Finish();
 }
 
+std::string WithField(const std::string& command, const std::string& tag, const std::string& lines) {
+  return command + ",<" + tag + ">,</" + tag + ">\n<" + tag + ">\n" + lines + "</" + tag + ">\n";
+}
+
 std::string BaseField(const std::string& keyLines) {
   return "BASE=BASE,<base>,</base>\n<base>\n" + keyLines + "\n</base>\n";
 }

@@ -53,6 +53,9 @@ RunResult RunJob(const std::string& text);
 /// Copies examples/NAME into the folder and runs NAME.job there.
 RunResult RunExample(const TempDir& dir, const std::string& name);
 
+/// A command that ends with the tags <tag> and </tag>, and its field.
+std::string WithField(const std::string& command, const std::string& tag, const std::string& lines);
+
 /// A BASE command with its field.
 std::string BaseField(const std::string& keyLines);
 
