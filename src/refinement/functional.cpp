@@ -5,7 +5,6 @@
 
 #include "base/constants.h"
 #include "base/pause.h"
-#include "molecule/inertia.h"
 #include "molecule/parameters.h"
 #include "molecule/placement.h"
 #include "molecule/populations.h"
@@ -111,11 +110,17 @@ void EvaluateCurves(Report& report, const Settings& settings, MinContext& ctx) {
   ctx.TotalRf = RFactor(ctx.X2Ged, allSignal);
 }
 
-void EvaluateRotConstants(MinContext& ctx) {
+/// A molecule without atoms of its own, such as a dynamic one, is in the way only if it has a measured
+/// constant.
+void EvaluateRotConstants(Report& report, MinContext& ctx) {
+  for (int m = 0; m < Count(ctx.molecules); ++m) {
+    const bool measured =
+        std::ranges::any_of(ctx.MwTerms, [&](const MwTerm& t) { return t.record.molecule == m; });
+    if (measured || !ctx.molecules[m].atoms.empty()) MolCalcRotConsts(report, ctx.molecules[m]);
+  }
   ctx.X2Mw = 0;
   for (const MwTerm& term : ctx.MwTerms) {
-    RotConstant& constant = ctx.Constant(term);
-    constant.calculated = MolInertia(ctx.Record(term.record).atoms)[term.axis];
+    const RotConstant& constant = ctx.Constant(term);
     ctx.X2Mw += constant.weight * Residual(constant) * Residual(constant);
   }
 }
@@ -126,7 +131,7 @@ double MinEvaluate(Report& report, const Settings& settings, MinContext& ctx) {
   PausePoint();
   if (!VariablesAreInRange(ctx) || !RefreshModel(settings, ctx)) return kNoFunctional;
   if (ctx.functional.curves) EvaluateCurves(report, settings, ctx);
-  EvaluateRotConstants(ctx);
+  if (ctx.functional.rotConstants) EvaluateRotConstants(report, ctx);
   const double X2 = ctx.X2Ged + ctx.X2Mw;
   return std::isfinite(X2) ? X2 : kNoFunctional;
 }

@@ -47,6 +47,8 @@ TEST(Refinement, TheRotationalConstantsOfOcsGiveItsKnownBonds) {
   const RunResult run = RunExample(TempDir(), "rotational_constants");
   EXPECT_NEAR(Refined(run.report, " 1        R").first, 1.1569, 0.00005);
   EXPECT_NEAR(Refined(run.report, " 2        R").first, 1.5644, 0.00005);
+  EXPECT_THAT(run.report, testing::ContainsRegex(" 0.000000 +6081.6"))
+      << "C, which is not measured, equals B";
 
   // Four constants and two variables
   EXPECT_NEAR(NumbersAfter(run.report, "Ssq=").at(0), NumbersAfter(run.report, "Total X^2:").at(0) / 2, 1e-6);
