@@ -5,6 +5,7 @@
 #include "molecule/terms.h"
 #include "support/dynamic_job.h"
 #include "support/loaded_job.h"
+#include "support/program.h"
 #include "unit.h"
 
 namespace gado {

@@ -7,6 +7,7 @@
 #include "support/capture.h"
 #include "support/dynamic_job.h"
 #include "support/loaded_job.h"
+#include "support/program.h"
 
 namespace gado {
 namespace {

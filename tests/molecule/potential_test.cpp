@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "support/dynamic_job.h"
 #include "support/loaded_job.h"
+#include "support/program.h"
 
 namespace gado {
 namespace {

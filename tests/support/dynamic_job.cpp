@@ -7,10 +7,6 @@
 
 namespace gado {
 
-std::string WithField(const std::string& command, const std::string& tag, const std::string& lines) {
-  return command + ",<" + tag + ">,</" + tag + ">\n<" + tag + ">\n" + lines + "</" + tag + ">\n";
-}
-
 std::string MoleculeM(const std::string& keys, const std::string& settings) {
   return BaseField("molecules=M\n" + settings) + "<M>\n" + keys + "\n</M>\n";
 }

@@ -5,9 +5,6 @@
 
 namespace gado {
 
-/// A data field between "<tag>" and "</tag>", after the command that reads it, such as "GEDTERMS=M,GTRM".
-std::string WithField(const std::string& command, const std::string& tag, const std::string& lines);
-
 /// A BASE command for the one molecule M, with M's own key lines and further settings.
 std::string MoleculeM(const std::string& keys, const std::string& settings = "");
 
