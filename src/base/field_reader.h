@@ -38,9 +38,6 @@ class FieldReader {
   /// The next line with its line end; false at the end tag or the end of the file.
   bool ReadFieldLine(std::string& line);
 
-  /// Whether the lines were ended by the end tag and not by the end of the file.
-  bool MetEndTag() const { return metEndTag_; }
-
   /// For a field that the job cannot do without: fatal if it was never open.
   void Close();
 

@@ -24,13 +24,13 @@ bool IsComment(std::string_view line);
 /// 32 bits becomes the nearest limit.
 std::optional<int> ToInt(const std::string& token);
 
-/// The same where a leading 0 does not make a number octal.
+/// The leading decimal digits of such a token: 010 is 10 and 0x1F is 0, and 08 is still no integer.
 std::optional<int> ToDecimal(const std::string& token);
 
 /// The value of a token that is a finite real as a whole and has a decimal point: 1.0e-3, but not 1e-3.
 std::optional<double> ToReal(const std::string& token);
 
-/// The value of a token that is a finite decimal number as a whole, with or without a point.
+/// The value of a token that is a finite number as a whole, with or without a point.
 std::optional<double> ToNumber(const std::string& token);
 
 /// The finite number that a text begins with, after white space. Its exponent may be written with a D, as

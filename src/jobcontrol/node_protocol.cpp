@@ -1,7 +1,7 @@
 #include "jobcontrol/node_protocol.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 #include "base/fatal_error.h"
 #include "base/tokens.h"
@@ -53,8 +53,9 @@ bool ServeClient(Report& report, Socket client) {
 }
 
 std::uint16_t ParsePort(const std::string& text) {
-  if (!IsInt(text)) FatalError("Incorrect port number.");
-  const auto port = static_cast<std::uint16_t>(std::strtol(text.c_str(), nullptr, 10));
+  const std::optional<int> number = ToDecimal(text);
+  if (!number) FatalError("Incorrect port number.");
+  const auto port = static_cast<std::uint16_t>(*number);
   if (port == 0) FatalError("Incorrect port number: %d \n", port);
   return port;
 }

@@ -33,6 +33,4 @@ inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
 /// The direction of a vector that is not zero.
 inline Vec3 unit(Vec3 a) { return a / length(a); }
 
-inline bool is_finite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
-
 }  // namespace gado

@@ -42,12 +42,13 @@ void RequireCoordinates(Report& report, const Settings& settings, Molecule& mol)
 
 /// Finds the symmetry coordinates of a species; the matrices are still to come.
 VibBlock LayOutBlock(const Molecule& mol, const VibSpecies& species) {
-  const auto coords = std::ranges::equal_range(mol.symCoords, species.code, std::greater(), &SymCoord::code);
+  const auto first = std::ranges::find(mol.symCoords, species.code, &SymCoord::code);
+  const auto count = std::ranges::count(mol.symCoords, species.code, &SymCoord::code);
   const int degeneracy = IrrepDegeneracy(species.code);
   VibBlock block;
   block.speciesCode = species.code;
-  block.first = static_cast<int>(coords.begin() - mol.symCoords.begin());
-  block.nTotal = Count(coords) / degeneracy;
+  block.first = static_cast<int>(first - mol.symCoords.begin());
+  block.nTotal = static_cast<int>(count) / degeneracy;
   block.nIndependent = species.count;
   if (block.nTotal < block.nIndependent) {
     FatalError("  Insufficient number of coordinates of type %s \n", SymIrrepName(species.code).c_str());

@@ -57,6 +57,13 @@ TEST(Derivative, StopsAtItsTarget) {
   EXPECT_EQ(FatalMessage([] { dfridr(Exp, 0, 0, 0); }), "h must be nonzero in dfridr.");
 }
 
+TEST(Derivative, OfManyQuantitiesWaitsForTheSlowest) {
+  const auto f = [](double x) { return std::vector{std::exp(x), std::sin(9 * x)}; };
+  const std::vector<double> slopes = dfridr_all(f, 1, 0.1, 1e-3);
+  EXPECT_NEAR(slopes.at(0), std::exp(1), 1e-10);
+  EXPECT_NEAR(slopes.at(1), 9 * std::cos(9), 1e-7);
+}
+
 TEST(Romberg, MatchesClosedForms) {
   EXPECT_NEAR(romberg(Exp, 1, 0), 1 - std::exp(1), 1e-10);
   EXPECT_NEAR(romberg([](double x) { return x * std::sin(7 * x); }, 0, 3),

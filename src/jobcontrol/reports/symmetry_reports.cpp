@@ -1,9 +1,9 @@
 #include "jobcontrol/reports/symmetry_reports.h"
 
 #include <algorithm>
-#include <string>
 
 #include "base/count.h"
+#include "base/format.h"
 #include "base/pause.h"
 #include "symmetry/irreps.h"
 #include "symmetry/point_group_search.h"
@@ -69,7 +69,7 @@ void PrintSymmetry(Report& report, const Settings& settings, Molecule& mol) {
 void PrintSymCoords(Report& report, const Settings& /*settings*/, Molecule& mol) {
   constexpr int kPerLine = 10;
   if (mol.symCoords.empty() || mol.vibCoords.empty()) return;
-  const int n = Count(mol.symCoords), width = Count(std::to_string(n));
+  const int n = Count(mol.symCoords), width = DigitCount(n);
   report.Write(" \n");
   report.Write(" %s> Symmetry coordinates: \n", mol.name.c_str());
   report.Rule(65, " ");
