@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMaxPasses = 30;
 
+/// A singular value settles in a few passes, unless it equals its neighbours: then the rounding of each sweep
+/// can put back the last digits of coupling that the sweep takes away. Later passes overlook that much.
+constexpr int kStrictPasses = 10;
+
 [[noreturn]] void NoConvergence(const char* tag) {
   FatalError("No convergence in 30 SVDCMP iterations! (%s).", tag);
 }
@@ -124,21 +128,27 @@ void ClearRow(Bidiagonal& form, int row, int last) {
   }
 }
 
-/// The eigenvalue of the last 2 x 2 block of B^T B that is nearer to its last element.
-double WilkinsonShift(const Bidiagonal& form, int first, int last) {
+/// a^2 - b^2, with all its digits also where the two agree to the last but one.
+double SquareDifference(double a, double b) { return (a - b) * (a + b); }
+
+/// The first element of B^T B less Wilkinson's shift, the eigenvalue of the last 2 x 2 block that is nearer
+/// to its last element. Among equal singular values only the differences tell which way to turn, so no
+/// square of a diagonal element is formed by itself.
+double ShiftedPivot(const Bidiagonal& form, int first, int last) {
   const double above = last - 1 > first ? form.e[last - 2] : 0;
   const double d = form.d[last - 1], e = form.e[last - 1];
-  const double corner = form.d[last] * form.d[last] + e * e;
-  const double halfGap = (d * d + above * above - corner) / 2;
+  const double halfGap = (SquareDifference(d, form.d[last]) + SquareDifference(above, e)) / 2;
   const double coupling = d * e;
-  return corner - coupling * coupling / (halfGap + std::copysign(safe_hypot(halfGap, coupling), halfGap));
+  const double repulsion =
+      coupling * coupling / (halfGap + std::copysign(safe_hypot(halfGap, coupling), halfGap));
+  return SquareDifference(form.d[first], form.d[last]) + (repulsion - e * e);
 }
 
 /// One implicit QR step on the block first..last: the bulge that the shift makes is chased to the end.
 void Sweep(Bidiagonal& form, int first, int last) {
   auto& d = form.d;
   auto& e = form.e;
-  double pivot = d[first] * d[first] - WilkinsonShift(form, first, last);
+  double pivot = ShiftedPivot(form, first, last);
   double bulge = d[first] * e[first];
   for (int k = first; k < last; ++k) {
     const Rotation ofColumns(pivot, bulge);
@@ -178,7 +188,7 @@ void Diagonalize(Bidiagonal& form, const char* tag) {
   }
   for (int last = Count(form.d) - 1; last >= 0; --last) {
     for (int pass = 1;; ++pass) {
-      const int first = SplitBlock(form, last, norm);
+      const int first = SplitBlock(form, last, pass <= kStrictPasses ? norm : pass * norm);
       if (first == last) break;
       if (pass == kMaxPasses) NoConvergence(tag);
       Sweep(form, first, last);

@@ -87,6 +87,17 @@ TEST(Svd, ConvergesOnSmallMatricesFullOfZerosAndTies) {
   }
 }
 
+// As in a strongly damped step, or in a vibrational problem with many redundant coordinates.
+TEST(Svd, ConvergesWhereSingularValuesDifferByRoundingAlone) {
+  for (int seed = 1; seed <= 3000; ++seed) {
+    SCOPED_TRACE(seed);
+    const Matrix b = RandomMatrix(3 + seed % 12, 1 + seed / 12 % 3, seed);
+    Matrix a = b * transpose(b);
+    for (int i = 1; i <= a.rows(); ++i) a(i, i) += 100;
+    ExpectDecomposes(a);
+  }
+}
+
 TEST(Svd, NamesItsCallerWhenTheMatrixIsNotFinite) {
   Matrix a = RandomMatrix(3, 3);
   a(2, 2) = NAN;
