@@ -12,7 +12,7 @@ build = cmake -S . -B $(1) --log-level=WARNING $(CMAKE_FLAGS) $(3) && \
 	MAKEFLAGS=--no-print-directory cmake --build $(1) -j $(JOBS) --target $(2)
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: gado example test test-sanitized test-threads bench example-curves scattering-table \
+.PHONY: gado example test test-sanitized test-threads bench example-curves example-scans scattering-table \
 	format check-format tidy clean
 
 gado:
@@ -50,6 +50,11 @@ example-curves:
 	@tools/need-packages $(BUILD_PACKAGES)
 	@$(call build,build,gado_simulate_curves)
 	build/tools/gado_simulate_curves $(dir $(wildcard examples/*/truth.job))
+
+example-scans:
+	@tools/need-packages $(BUILD_PACKAGES)
+	@$(call build,build,gado_simulate_scans)
+	cd examples/plate && ../../build/tools/gado_simulate_scans
 
 scattering-table:
 	@tools/need-packages $(BUILD_PACKAGES)

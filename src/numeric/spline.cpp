@@ -110,6 +110,16 @@ std::vector<double> spline_values(const CubicSpline& spline, Values x) {
   return values;
 }
 
+std::vector<CubicPiece> spline_pieces(const CubicSpline& spline) {
+  const auto& [x, y, y2] = spline;
+  std::vector<CubicPiece> pieces;
+  for (int i = 0; i + 1 < Count(x); ++i) {
+    const Place start(spline, i, x[i], "spline_pieces");
+    pieces.push_back({x[i], y[i], Slope(spline, start), y2[i] / 2, (y2[i + 1] - y2[i]) / (6 * start.h)});
+  }
+  return pieces;
+}
+
 double spline_integral(const CubicSpline& spline) {
   const auto& [x, y, y2] = spline;
   double sum = 0;

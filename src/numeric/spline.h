@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "numeric/matrix.h"
@@ -28,6 +29,31 @@ double spld1y_sec(const CubicSpline& spline, double x, int& interval);
 
 /// The value at each x, fastest where neighbours lie close.
 std::vector<double> spline_values(const CubicSpline& spline, Values x);
+
+/// One interval of a spline as a polynomial in the distance from its left knot.
+struct CubicPiece {
+  double from = 0;
+  double c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+
+  double value(double x) const {
+    const double t = x - from;
+    return c0 + t * (c1 + t * (c2 + t * c3));
+  }
+  double slope(double x) const {
+    const double t = x - from;
+    return c1 + t * (2 * c2 + t * (3 * c3));
+  }
+};
+
+/// For loops over millions of nearby x, which cannot afford a call and a division for each.
+std::vector<CubicPiece> spline_pieces(const CubicSpline& spline);
+
+/// The piece for x, found by walking from `interval`, which starts at 0 and receives its index.
+inline const CubicPiece& piece_at(std::span<const CubicPiece> pieces, double x, int& interval) {
+  while (interval > 0 && x < pieces[interval].from) --interval;
+  while (interval + 1 < std::ssize(pieces) && x >= pieces[interval + 1].from) ++interval;
+  return pieces[interval];
+}
 
 /// The integral from the first knot to the last, in closed form.
 double spline_integral(const CubicSpline& spline);

@@ -6,7 +6,6 @@
 #include "base/constants.h"
 #include "base/count.h"
 #include "base/powers.h"
-#include "experiment/images/plate_geometry.h"
 #include "simulation/plate.h"
 
 namespace gado {
@@ -16,8 +15,6 @@ PlatePoint PixelCentre(const Scanner& scanner, int row, int column) {
   const double size = kMmPerInch / scanner.dpi;
   return {(column + 0.5) * size, (row + 0.5) * size};
 }
-
-double Distance(PlatePoint a, PlatePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 Raster Scan(const Scanner& scanner, int columns, int rows,
             const std::function<double(int row, int column)>& trueDensity) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "experiment/images/plate_geometry.h"
 #include "experiment/images/raster.h"
 #include "numeric/function.h"
 
@@ -27,10 +28,6 @@ struct Scanner {
 
 /// The density that the scan shows for a true one, free of noise.
 double ScannedDensity(const Scanner& scanner, double density);
-
-struct PlatePoint {
-  double x = 0, y = 0;
-};
 
 /// At the distance R from the centre and Rs from the sector centre the true density is
 /// fog + intensity(R) (Rs / R)^3 sector(Rs) + background(x, y).

@@ -1,5 +1,6 @@
 #include "experiment/images/plate_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/constants.h"
@@ -12,6 +13,13 @@ namespace {
 bool IsUsableResolution(double pixelsPerUnit) { return pixelsPerUnit >= 1e-6 && pixelsPerUnit <= 1e9; }
 
 }  // namespace
+
+double Distance(PlatePoint a, PlatePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+Corner PixelScale::WholePixels(PlatePoint lengths) const {
+  const auto whole = [](double pixels) { return static_cast<int>(std::clamp(std::ceil(pixels), -2e9, 2e9)); };
+  return {whole(lengths.x * PixPerMmX), whole(lengths.y * PixPerMmY)};
+}
 
 PixelScale ScaleOf(const Pic& pic) {
   const char* name = pic.FileName.c_str();
@@ -46,5 +54,9 @@ void RequireNozzleDistance(const Pic& pic) {
 double RadiusToS(const Pic& pic, double radius) {
   return 4 * kPi / pic.IntLambda * std::sin(std::atan(radius / pic.NozToPlate) / 2);
 }
+
+double SToRadius(const Pic& pic, double s) { return pic.NozToPlate * std::tan(ScatteringAngle(pic, s)); }
+
+double ScatteringAngle(const Pic& pic, double s) { return 2 * std::asin(pic.IntLambda * s / (4 * kPi)); }
 
 }  // namespace gado

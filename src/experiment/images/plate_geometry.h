@@ -1,10 +1,18 @@
 #pragma once
 
 #include "experiment/images/pic.h"
+#include "numeric/polygon.h"
 
 namespace gado {
 
 inline constexpr double kMmPerInch = 25.4;
+
+/// A place on the plate, mm from the top left corner.
+struct PlatePoint {
+  double x = 0, y = 0;
+};
+
+double Distance(PlatePoint a, PlatePoint b);
 
 /// Between pixels and millimetres from the top left corner of an image.
 struct PixelScale {
@@ -13,6 +21,9 @@ struct PixelScale {
   /// The middle of a pixel, mm.
   double X(int column) const { return (column + 0.5) / PixPerMmX; }
   double Y(int row) const { return (row + 0.5) / PixPerMmY; }
+
+  /// Lengths along x and y in pixels, rounded up. For a place that is its column and row counted from 1.
+  Corner WholePixels(PlatePoint lengths) const;
 };
 
 /// Fatal for an image without a usable resolution or without a unit for it.
@@ -29,5 +40,9 @@ void RequireNozzleDistance(const Pic& pic);
 
 /// The scattering variable s (1/Angstrom) at a radius on the plate (mm).
 double RadiusToS(const Pic& pic, double radius);
+double SToRadius(const Pic& pic, double s);
+
+/// The angle between the beam and the electrons scattered to this s, radians.
+double ScatteringAngle(const Pic& pic, double s);
 
 }  // namespace gado

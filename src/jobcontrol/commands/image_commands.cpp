@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "experiment/images/comparison.h"
 #include "experiment/images/histogram.h"
+#include "experiment/images/intscan/int_scan.h"
 #include "experiment/images/sector_image.h"
 #include "experiment/images/wedge_fields.h"
 
@@ -19,6 +20,7 @@ struct ImageJob {
 };
 
 constexpr ImageJob kImageJobs[] = {
+    {"INTSCAN", [](Job& job, Pic& pic) { IntScan(job.report, job.settings, job.wedge, job.sector, pic); }},
     {"HISTOGRAM", [](Job& job, Pic& pic) { ImgHistogram(job.report, pic); }},
     {"SECTOR", [](Job& job, Pic& pic) { ImgSectorFunc(job.report, pic); }},
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "base/report.h"
+#include "base/settings.h"
+#include "diffraction/sector.h"
+#include "experiment/images/intscan/plate_model.h"
+#include "experiment/images/intscan/row_blocks.h"
+#include "numeric/polygon.h"
+#include "refinement/convergence.h"
+
+namespace gado {
+
+/// The classes of parameters that are varied besides the intensities, which always are. A sector centre
+/// that is not varied moves with the diffraction centre.
+struct VariedClasses {
+  bool centre = false, sectorCentre = false, background = false;
+};
+
+/// The lengths of the last step in each class of parameters, by which the fit tells that it has settled.
+enum ImageMeasure { kIntensityStep, kCentreStep, kMisalignmentStep, kBglStep, kImageMeasures };
+
+/// The functional before the first step.
+inline constexpr double kNoX2 = 1e30;
+
+/// What the fit keeps for each pixel.
+struct PixelState {
+  static constexpr double kNoResidual = -1;
+
+  double Weight = 1;
+  double PixResidual = kNoResidual;  // |D - M| in the last normal equations, if the pixel was in them
+};
+
+/// The least-squares fit of a model to all usable pixels of a plate.
+struct ImageFit {
+  PlateDensities plate;
+  PixelScale scale = {};
+  PlateModel model = {};
+  VariedClasses VarMask = {};
+  Corner centrePixel = {};
+
+  Workers workers = {};
+  std::vector<RowRange> RowSplit = {};               // no range reaches across a row of background knots
+  std::vector<std::vector<PixelState>> states = {};  // row by row
+
+  double X2Best = kNoX2;
+  double TotalRf = 0;   // percent
+  long UsedPoints = 0;  // with those that robust weights have removed
+  long Removed = 0;
+  std::array<Measure, kImageMeasures> measures = {};
+  StopReason stopReason = StopReason::None;
+  Matrix covariance = {};  // of all parameters of the model, once the fit has ended
+};
+
+/// Sets up the fit with intensities of 0, around the centre that the image has from an earlier command or
+/// else around the pixel `start`. The image keeps the defaults that are derived for it. Fatal if it lacks
+/// what the model needs, or has no pixel to fit.
+ImageFit IntScanInit(Report& report, const Settings& settings, const SectorFunction& sector, Pic& pic,
+                     PlateDensities plate, Corner start);
+
+}  // namespace gado

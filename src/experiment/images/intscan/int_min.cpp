@@ -1,0 +1,216 @@
+#include "experiment/images/intscan/int_min.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/fatal_error.h"
+#include "base/format.h"
+#include "experiment/images/intscan/image_equations.h"
+#include "experiment/images/intscan/pixel_weights.h"
+#include "refinement/covariance.h"
+
+namespace gado {
+namespace {
+
+struct Stage {
+  const char* label;
+  VariedClasses free;
+  bool robust = false;
+};
+
+constexpr Stage kStages[] = {
+    {"(i)", {}},
+    {"(c)", {.centre = true}},
+    {"(b)", {true, true, true}},
+    {"(s)", {true, true, true}},
+    {"(g)", {true, true, true}, true},
+};
+
+/// What passes from one iteration to the next.
+struct Course {
+  int stage = 0;
+  double lambda = 0.1;  // it is never lowered
+  bool weighted = false;
+  long lastRemoved = 0;
+};
+
+/// By then every step has long shrunk to nothing; more would overflow.
+constexpr double kLargestLambda = 1e100;
+
+VariedClasses Both(VariedClasses a, VariedClasses b) {
+  return {a.centre && b.centre, a.sectorCentre && b.sectorCentre, a.background && b.background};
+}
+
+void RequireNumbers(Values values) {
+  if (!all_finite(values))
+    FatalError("IntScan> The model cannot be computed. Check the keys of the image. \n");
+}
+
+/// An intensity whose pixels have all been removed, or have left its range with the centre, is held where
+/// it is. Returns the numbers of those, from 1.
+std::vector<int> HoldUnsupported(BorderedEquations& equations) {
+  std::vector<int> held;
+  for (int k = 1; k <= equations.band.b.size(); ++k) {
+    if (equations.band.b[k] != 0) continue;
+    equations.band.b[k] = 1;
+    held.push_back(k);
+  }
+  return held;
+}
+
+struct Linearised {
+  BorderedEquations equations;
+  std::vector<int> held;
+};
+
+Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep) {
+  Linearised result = {ImageEquations(fit, active, firstStep), {}};
+  RequireNumbers(result.equations.Border.values());
+  RequireNumbers(result.equations.band.b);
+  RequireNumbers(result.equations.beta);
+  result.held = HoldUnsupported(result.equations);
+  if (firstStep && !result.held.empty()) {
+    FatalError("IntScan> No usable pixel near R=%f mm. Check IntRfr, IntRto and IntStep. \n",
+               fit.model.grid.GridR[result.held.front() - 1]);
+  }
+  return result;
+}
+
+/// The change of every parameter of the model, by the cheapest solver that serves the active classes.
+vector SolveStep(Report& report, const Settings& settings, BorderedEquations equations, VariedClasses active,
+                 double lambda) {
+  if (active.background || (active.sectorCentre && !active.centre)) {
+    return ChkLinSol(report, settings, std::move(equations), lambda).da;
+  }
+  const int leading = 2 * (active.centre + active.sectorCentre);
+  const vector part = leading > 0 ? ChkLinSol(report, settings, CentreEquations(equations, leading), lambda)
+                                  : ChkLinSol(report, settings, IntensityEquations(equations), lambda);
+  vector da(1, equations.beta.size());
+  std::copy_n(part.begin(), leading, da.begin());
+  std::copy(part.begin() + leading, part.end(), da.begin() + equations.Border.rows());
+  return da;
+}
+
+/// The model after a step. The fit notes how long the step is.
+PlateModel IntApplyStep(ImageFit& fit, VariedClasses active, const vector& da) {
+  PlateModel model = fit.model;
+  const PlatePoint move = active.centre ? PlatePoint{da[1], da[2]} : PlatePoint{};
+  const PlatePoint sectorMove = active.sectorCentre ? PlatePoint{da[3], da[4]} : move;
+  model.centre = {model.centre.x + move.x, model.centre.y + move.y};
+  model.sectorCentre = {model.sectorCentre.x + sectorMove.x, model.sectorCentre.y + sectorMove.y};
+  if (active.centre) fit.measures[kCentreStep].Update(Distance(move, {}));
+  if (active.sectorCentre) fit.measures[kMisalignmentStep].Update(Distance(move, sectorMove));
+
+  const Values changes = Values(da).subspan(model.BorderCount());
+  add_scaled(model.Intensity, 1, changes);
+  fit.measures[kIntensityStep].Update(std::sqrt(dot(changes, changes)));
+  if (active.background) {
+    fit.measures[kBglStep].Update(MoveKnots(model.bgl, Values(da).subspan(PlateModel::kCentreParameters)));
+  }
+  return model;
+}
+
+/// Keeps the step unless it makes the fit worse. Returns whether it made it better.
+bool TryStep(Report& report, const Settings& settings, ImageFit& fit, VariedClasses active,
+             const vector& da) {
+  PlateModel trial = IntApplyStep(fit, active, da);
+  const Misfit misfit = IntChi2(fit, trial);
+  if (settings.debug > 0) report.OutPrint("Test> 2  chi=%f (%f) \n", misfit.X2, fit.X2Best);
+  const double gain = fit.X2Best == kNoX2 ? kNoX2 - misfit.X2 : misfit.gain;
+  if (!(gain >= 0 && misfit.X2 < kNoX2 && misfit.compared > 0 && misfit.norm > 0)) {
+    IntApplyStep(fit, active, da);  // only to note the way back, a step of the same length
+    return false;
+  }
+  fit.model = std::move(trial);
+  KeepAsBest(fit, misfit);
+  return gain > 0;
+}
+
+/// Whether the centre has left the pixel in which it lay.
+bool FollowCentre(ImageFit& fit) {
+  const Corner before = std::exchange(fit.centrePixel, fit.scale.WholePixels(fit.model.centre));
+  return fit.centrePixel.x != before.x || fit.centrePixel.y != before.y;
+}
+
+void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& course, bool first) {
+  const Stage& stage = kStages[course.stage];
+  const VariedClasses active = Both(stage.free, fit.VarMask);
+  const vector da =
+      SolveStep(report, settings, Linearise(fit, active, first).equations, active, course.lambda);
+  RequireNumbers(da);
+  if (!TryStep(report, settings, fit, active, da))
+    course.lambda = std::min(10 * course.lambda, kLargestLambda);
+
+  if (active.centre && FollowCentre(fit)) {
+    if (std::exchange(course.weighted, false)) IntResetWeights(fit);
+    course.stage = std::max(course.stage - 1, 0);
+    return;
+  }
+  if (stage.robust) {
+    IntRobustWeights(fit, settings.IntScanRobNum);
+    course.weighted = true;
+    course.lastRemoved = fit.Removed;
+  }
+  course.stage = std::min(course.stage + 1, Count(kStages) - 1);
+}
+
+void PrnIteration(Report& report, const ImageFit& fit, int iteration, long removed, const char* label,
+                  double seconds) {
+  const std::string line =
+      Format("%3d X^2=%1.3e C=(%5d,%5d) D_c_s=%1.3e Del:%7ld %3s (%1.2f sec)\n", iteration, fit.X2Best,
+             fit.centrePixel.x, fit.centrePixel.y, Distance(fit.model.centre, fit.model.sectorCentre),
+             removed, label, seconds);
+  report.OutPrint("%s", line.c_str());
+  report.Screen("%s", line.c_str());
+  constexpr const char* kNames[kImageMeasures] = {"IntVecLen", "CenVecLen", "SecVecLen", "BglVecLen"};
+  for (int m = 0; m < kImageMeasures; ++m) {
+    report.OutPrint("    %s=% 1.6e  Delta=% 1.6e \n", kNames[m], fit.measures[m].value,
+                    fit.measures[m].Delta());
+  }
+}
+
+/// The parameters that were not varied or have no pixel get no variance.
+Matrix FinalCovariance(Report& report, const Settings& settings, ImageFit& fit) {
+  const VariedClasses varied = fit.VarMask;
+  const PlateModel& model = fit.model;
+  const auto [equations, held] = Linearise(fit, varied, false);
+  Matrix inverse = ChkLinSol(report, settings, equations, kForCovariance).inverse;
+  RequireNumbers(inverse.values());
+  for (int a = 1; a <= model.BorderCount(); ++a) {
+    if (equations.Border(a, a) == 0) inverse(a, a) = 0;
+  }
+  for (const int k : held) {
+    report.OutPrint("Warning! No pixel is left near R=%f mm. The intensity there is not determined.\n",
+                    model.grid.GridR[k - 1]);
+    inverse(model.BorderCount() + k, model.BorderCount() + k) = 0;
+  }
+  const int variables = model.GridCount() + model.bgl.Knots() + 2 * (varied.centre + varied.sectorCentre);
+  return Covariance(std::move(inverse),
+                    UnitVariance(report, fit.X2Best, fit.UsedPoints, variables).value_or(0));
+}
+
+}  // namespace
+
+void IntMin(Report& report, const Settings& settings, ImageFit& fit) {
+  Course course;
+  for (int iteration = 1; fit.stopReason == StopReason::None; ++iteration) {
+    const Stopwatch watch;
+    const char* label = kStages[course.stage].label;
+    const bool weighted = course.weighted;
+    Iterate(report, settings, fit, course, iteration == 1);
+    PrnIteration(report, fit, iteration, course.lastRemoved, label, watch.Seconds());
+    if (MinConverged(fit.measures)) {
+      fit.stopReason = StopReason::Converged;
+      if (!weighted || !course.weighted) {
+        report.OutPrint("Warning! The fit has settled without robust weights. Lower ImgIntVecNorm.\n");
+      }
+    } else if (iteration >= settings.IntScanIter) {
+      fit.stopReason = StopReason::IterationLimit;
+    }
+  }
+  if (fit.X2Best == kNoX2) FatalError("IntScan> No step could be taken. Check the keys of the image. \n");
+  fit.covariance = FinalCovariance(report, settings, fit);
+}
+
+}  // namespace gado

@@ -1,0 +1,93 @@
+#include "experiment/images/intscan/pixel_weights.h"
+
+#include <cmath>
+
+#include "base/constants.h"
+#include "base/fatal_error.h"
+#include "base/powers.h"
+
+namespace gado {
+namespace {
+
+/// Takes the median deviation of a normal distribution to its standard deviation. The mean, which the fit
+/// uses as it needs no sorting, makes the scale a fifth wider.
+constexpr double kDeviationToSigma = 1.4826;
+
+/// Where the biweight falls to 0, whatever the cut-off.
+constexpr double kBiweightWidth = 4.685;
+
+/// `weigh(row, pixel)` gives the weight of a used pixel.
+template <class Weigh>
+Misfit SumMisfit(const ImageFit& fit, const PlateModel& model, Weigh weigh) {
+  const ModelPass pass(model, fit.scale, fit.plate);
+  return SumOverRows<Misfit>(fit.workers, fit.RowSplit, [&](int row, Misfit& sums) {
+    Misfit rowSums;
+    pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
+      const double weight = weigh(row, pixel), residual = pixel.D - pixel.M;
+      rowSums.X2 += weight * Square(residual);
+      rowSums.norm += weight * Square(pixel.D);
+      rowSums.used += 1;
+      rowSums.removed += weight == 0;
+      const double before = fit.states[row][pixel.column].PixResidual;
+      if (before == PixelState::kNoResidual) return;
+      rowSums.gain += weight * (Square(before) - Square(residual));
+      rowSums.compared += 1;
+    });
+    sums += rowSums;
+  });
+}
+
+double ResidualScale(const ImageFit& fit) {
+  const Mean mean = SumOverRows<Mean>(fit.workers, fit.RowSplit, [&](int row, Mean& sums) {
+    for (const PixelState& state : fit.states[row]) {
+      if (state.PixResidual >= kEps) sums.Add(state.PixResidual);
+    }
+  });
+  return kDeviationToSigma * mean.Value();
+}
+
+}  // namespace
+
+void Misfit::operator+=(const Misfit& other) {
+  X2 += other.X2;
+  norm += other.norm;
+  used += other.used;
+  removed += other.removed;
+  gain += other.gain;
+  compared += other.compared;
+}
+
+Misfit IntChi2(const ImageFit& fit, const PlateModel& model) {
+  return SumMisfit(fit, model,
+                   [&](int row, const ModelPixel& pixel) { return fit.states[row][pixel.column].Weight; });
+}
+
+void KeepAsBest(ImageFit& fit, const Misfit& misfit) {
+  fit.X2Best = misfit.X2;
+  fit.TotalRf = 100 * std::sqrt(misfit.X2 / misfit.norm);
+  fit.UsedPoints = misfit.used;
+}
+
+void IntRobustWeights(ImageFit& fit, double RobCut) {
+  const double scale = ResidualScale(fit);
+  const double perScale = scale > 0 ? 1 / scale : 0;  // an exact fit has no outliers
+  const Misfit misfit = SumMisfit(fit, fit.model, [&](int row, const ModelPixel& pixel) {
+    PixelState& state = fit.states[row][pixel.column];
+    const bool entered = state.PixResidual == PixelState::kNoResidual;
+    const double u = (entered ? std::abs(pixel.D - pixel.M) : state.PixResidual) * perScale;
+    return state.Weight = u > RobCut ? 0 : Square(1 - Square(u / kBiweightWidth));
+  });
+  if (misfit.removed == misfit.used) FatalError("IntScan> Every pixel is removed. Raise IntScanRobNum. \n");
+  fit.Removed = misfit.removed;
+  KeepAsBest(fit, misfit);
+}
+
+void IntResetWeights(ImageFit& fit) {
+  ForEachRow(fit.workers, fit.RowSplit, [&](int row) {
+    for (PixelState& state : fit.states[row]) state.Weight = 1;
+  });
+  fit.Removed = 0;
+  KeepAsBest(fit, IntChi2(fit, fit.model));
+}
+
+}  // namespace gado

@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+#include "base/constants.h"
+#include "base/format.h"
+#include "simulation/scan.h"
+#include "support/images.h"
+#include "support/program.h"
+
+namespace gado {
+namespace {
+
+using testing::Contains;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr double kNozzle = 250, kLambda = 0.05;
+const std::string kGeometry = "XResolution=75.0\nYResolution=75.0\nNozToPlate=250.0\n";
+const std::string kNoBackground = "IntVarAsymBgl=0\n";
+const std::string kRoughCentre = "Xc=181\nYc=138\n";  // a millimetre off
+
+struct CurvePoint {
+  double x = 0, intensity = 0, error = 0;
+};
+
+std::vector<CurvePoint> CurveOf(const std::string& report) {
+  std::istringstream table(From(From(report, "|    Error"), "--\n").substr(3));
+  std::vector<CurvePoint> curve;
+  for (CurvePoint point; table >> point.x >> point.intensity >> point.error;) curve.push_back(point);
+  return curve;
+}
+
+/// The curve against s is the planted one, less `lowered`, times sec^3.
+void ExpectCurve(const std::string& report, double lowered = 0) {
+  const std::vector<CurvePoint> curve = CurveOf(report);
+  EXPECT_GT(curve.size(), 100);
+  for (const CurvePoint& point : curve) {
+    const double angle = 2 * std::asin(kLambda * point.x / (4 * kPi));
+    const double density = RingPattern(kNozzle, kLambda)(kNozzle * std::tan(angle)) - lowered;
+    EXPECT_NEAR(point.intensity * std::pow(std::cos(angle), 3) / density, 1, 0.005) << point.x;
+  }
+}
+
+/// The two numbers in the first brackets after the label.
+PlatePoint PairAfter(const std::string& report, const std::string& label) {
+  PlatePoint point = {NAN, NAN};
+  std::sscanf(From(From(report, label), "(").c_str(), "(%lf,%lf)", &point.x, &point.y);
+  return point;
+}
+
+/// 122 x 95 mm, with the sector centre 0.2 mm from an off-centre beam.
+struct IntScanJob : testing::Test {
+  RunResult Run(const std::string& keys, const std::string& baseKeys = "", const std::string& before = "") {
+    if (!std::filesystem::exists(dir.Path() / "a.tif"))
+      WriteImage(dir, "a.tif", SimulatePlate(scanner, plate));
+    std::filesystem::remove(dir.Path() / "job_1.ks");
+    return RunJob(dir, BaseField("picfiles=a.tif\n" + baseKeys) + ImageField("a.tif", keys) + before +
+                           "IMAGE=INTSCAN,a.tif\n");
+  }
+
+  void ExpectCentres(const std::string& report, double tolerance) const {
+    EXPECT_LT(Distance(PairAfter(report, "Center, mm"), plate.centre), tolerance);
+    EXPECT_LT(Distance(PairAfter(report, "Sector, mm"), plate.sectorCentre), tolerance);
+    EXPECT_NEAR(NumbersAfter(report, "Misalignment, mm:").at(0), 0.2, 0.002);
+  }
+
+  TempDir dir;
+  Scanner scanner = {.dpi = 75, .noise = 0.003, .dust = 0.001};
+  Exposure plate = {.columns = 360,
+                    .rows = 280,
+                    .centre = {62.3, 46.1},
+                    .sectorCentre = {62.46, 45.98},
+                    .intensity = RingPattern(kNozzle, kLambda)};
+};
+
+TEST_F(IntScanJob, APlantedPlateComesBackFromAGivenOrASoughtCentre) {
+  for (const std::string& centre : {kRoughCentre, std::string()}) {
+    const std::string report = Run(kGeometry + kNoBackground + centre).report;
+    EXPECT_THAT(report, HasSubstr(centre.empty() ? "Center (approx): (" : "Skiped. Input values used."));
+    EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+    EXPECT_THAT(report, Not(HasSubstr("Warning!")));
+    ExpectCentres(report, 0.005);
+    ExpectCurve(report);
+    EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
+    const double specks = scanner.dust * NumbersAfter(report, "used points:").at(0);
+    EXPECT_NEAR(NumbersAfter(report, "Points removed:").at(0), specks, 3 * std::sqrt(specks));
+  }
+}
+
+TEST_F(IntScanJob, NeitherNewWeightsNorSpecksAtTheRimFreezeTheFit) {
+  scanner = {.dpi = 200, .noise = 0.003, .dust = 0.01};
+  plate.columns = 960;
+  plate.rows = 750;
+  const std::string report =
+      Run(kGeometry + kNoBackground + "XResolution=200.0\nYResolution=200.0\nXc=484\nYc=368").report;
+  ExpectCentres(report, 0.005);
+}
+
+TEST_F(IntScanJob, AFitThatSettlesBeforeTheRobustWeightsSaysSo) {
+  const std::string report = Run(kGeometry + kNoBackground + kRoughCentre, "ImgIntVecNorm=100.0").report;
+  EXPECT_THAT(report, HasSubstr("Warning! The fit has settled without robust weights."));
+}
+
+TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
+  scanner.dust = 0;
+  const std::string report =
+      Run(kGeometry + kNoBackground + "IntStepType=rconst\nIntStep=0.3", "ImgPrintIntR=1\nImgPrintBlc=1")
+          .report;
+  const std::vector<CurvePoint> curve = CurveOf(report);
+  double squares = 0;
+  for (const CurvePoint& point : curve) {
+    squares += std::pow((point.intensity - plate.intensity(point.x)) / point.error, 2);
+  }
+  EXPECT_NEAR(std::sqrt(squares / static_cast<double>(curve.size())), 1, 0.2);
+}
+
+TEST_F(IntScanJob, TheSectorFunctionIsTakenInThePlaneOfTheSector) {
+  const auto opening = [](double r) { return 1 + 0.2 * std::sin(r / 12); };
+  plate.sector = [&](double Rs) { return opening(Rs * (kNozzle - 20) / kNozzle); };
+  std::string sector = "SECTOR=R3DIV,<s>,</s>\n<s>\n";
+  for (double r = 10; r <= 60; ++r) sector += Format("%f %f\n", r, opening(r));
+  const std::string keys = kGeometry + kNoBackground + "UseSector=1\nSecToPlate=20.0\n";
+  const std::string report = Run(keys, "", sector + "</s>\n").report;
+  EXPECT_THAT(report, Not(HasSubstr("Insufficient")));
+  ExpectCentres(report, 0.005);
+  ExpectCurve(report);
+  EXPECT_THAT(Run(keys).report, HasSubstr("Sector function is not ready!"));
+}
+
+TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
+  plate.background = [](PlatePoint point) { return 0.02 * (point.x - 62.3) / 122; };
+  const std::string report = Run(kGeometry, "WriteAsymBglImg=1\nWriteWeightsImg=1").report;
+  EXPECT_LT(Distance(PairAfter(report, "Center, mm"), plate.centre), 0.005);
+  EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
+  ExpectCurve(report, NumbersAfter(report, "asymmetric background:").at(0) / 2);
+
+  const Raster background = ReadImage(dir, "addbgl_a.tif"), weights = ReadImage(dir, "weights_a.tif");
+  EXPECT_GT(background(136, 330), background(136, 40) + 50);
+  EXPECT_EQ(weights(136, 184), 0);
+  EXPECT_THAT(weights.Row(136), Contains(testing::Gt(250)));
+}
+
+TEST_F(IntScanJob, EachCentreCanBeHeld) {
+  plate.centre = {184.5 * 25.4 / 75, 136.5 * 25.4 / 75};
+  plate.sectorCentre = {plate.centre.x + 0.16, plate.centre.y - 0.12};
+  const std::string held = kGeometry + kNoBackground + "Xc=184\nYc=136\nIntVarCentre=0\n";
+  ExpectCentres(Run(held + "IntVarSecCentre=1").report, 0.002);
+
+  const std::string given = Format("rXs=%f\nrYs=%f\n", plate.sectorCentre.x, plate.sectorCentre.y);
+  const std::string report = Run(held + given, "ImgPrintAllCorrs=1").report;
+  EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
+  EXPECT_THAT(report, HasSubstr(Format(" %d infinity correlations.", 115 + 114 + 113 + 112)));
+
+  const std::string together = Run(kGeometry + kNoBackground + kRoughCentre + "IntVarSecCentre=0").report;
+  EXPECT_LT(Distance(PairAfter(together, "Center, mm"), plate.centre), 0.1);
+  EXPECT_EQ(Distance(PairAfter(together, "Center, mm"), PairAfter(together, "Sector, mm")), 0);
+}
+
+TEST_F(IntScanJob, TheDigitsDoNotDependOnTheThreads) {
+  const auto digits = [&](int threads) {
+    const std::string keys =
+        Format("CpuNum=%d\nIntScanIter=10\nImgPrintAllCorrs=1\nImgPrintIntCorrs=1", threads);
+    const std::regex varying(R"(\([0-9.]+ sec\)|[0-9.]+ seconds|[0-9]+ Mb)");
+    return std::regex_replace(From(Run(kGeometry, keys).report, "Phase 0"), varying, "");
+  };
+  const std::string one = digits(1);
+  EXPECT_THAT(one, HasSubstr("Minimal corr.: "));
+  EXPECT_EQ(digits(3), one);
+  EXPECT_EQ(digits(8), one);
+}
+
+TEST_F(IntScanJob, ASecondFitReadsThePlateAgainAndStartsFromTheFittedCentres) {
+  std::filesystem::create_directory(dir.Path() / "scans");
+  Raster negative = SimulatePlate(scanner, plate);
+  for (Pixel& value : negative.All()) value = static_cast<Pixel>(65535 - value);
+  WriteImage(dir, "scans/a.tif", negative, Photometric::BlackIsZero);
+  const std::string report =
+      RunJob(dir, BaseField("picfiles=scans/a.tif") + ImageField("scans/a.tif", kGeometry + kNoBackground) +
+                      "IMAGE=INTSCAN,scans/a.tif,all,b.tif,all\n")
+          .report;
+  const std::string second = From(report, "Job time");
+  EXPECT_THAT(second, ContainsRegex("  1 X[^\n]*D_c_s=(1.9|2.0)"));
+  ExpectCentres(second, 0.01);
+  EXPECT_EQ(NumbersAfter(second, "Average blackness:"), NumbersAfter(report, "Average blackness:"));
+  EXPECT_THAT(From(second, "(incorrect image file name)"),
+              testing::AllOf(HasSubstr("name"), Not(HasSubstr("Phase"))));
+  EXPECT_EQ(ReadImage(dir, "curve_a.tif").Columns(), 800);
+}
+
+TEST_F(IntScanJob, WithoutANozzleDistanceTheCurveRunsOverTheRadius) {
+  const std::string report =
+      Run("XResolution=75.0\nYResolution=75.0\nIntStepType=rconst\nIntStep=0.5", "IntScanIter=2").report;
+  EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
+  EXPECT_THAT(report, HasSubstr("Nozzle-to-Plate distance is not configured"));
+  EXPECT_EQ(CurveOf(report).at(0).x, 15.5);
+}
+
+TEST_F(IntScanJob, WhatCannotBeFittedGetsAMessage) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"NozToPlate=250.0", "X-resolution of a.tif picture"},
+      {"XResolution=75.0\nYResolution=75.0", "Nozzle-To-Plate distance incorrect."},
+      {kGeometry + "MinT=9\nMaxT=9", "Icorrect relation between MaxT & MinT."},
+      {kGeometry + "fog=3.0", "No usable pixel in a.tif. "},
+      {kGeometry + "IntRfr=100.0\nIntRto=120.0", "No usable pixel in a.tif between"},
+      {kGeometry + "IntRfr=0.0\nfog=0.03", "No usable pixel near R=0."},
+      {kGeometry + "IntRfr=20.0\nIntRto=20.7", "must have 3 to 4000 points"},
+      {kGeometry + "IntStep=1.0e-300", "must have 3 to 4000 points"},
+      {kGeometry + "ImgNbglX=2000000000", "background knots"},
+      {kGeometry + "rXs=1.0e300", "cannot be computed"},
+      {kGeometry + "MaxBgl=1.0e300", "IntScan> "},
+  };
+  for (const auto& [keys, message] : cases) {
+    const RunResult run = Run(keys);
+    EXPECT_EQ(run.exitCode, 1) << keys;
+    EXPECT_THAT(run.report, HasSubstr(message)) << keys;
+  }
+}
+
+TEST(PlateExample, GivesThePlantedCurveThroughTheWedge) {
+  const std::string report = RunExample(TempDir(), "plate").report;
+  EXPECT_LT(Distance(PairAfter(report, "Center, mm"), {62.3, 46.1}), 0.005);
+  ExpectCurve(report);
+}
+
+}  // namespace
+}  // namespace gado
