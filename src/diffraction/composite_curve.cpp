@@ -1,11 +1,11 @@
 #include "diffraction/composite_curve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/count.h"
 #include "base/fatal_error.h"
-#include "diffraction/g_lookup.h"
 #include "diffraction/sms_theory.h"
 #include "numeric/tables.h"
 
@@ -14,6 +14,10 @@ namespace {
 
 /// Over this many experimental points a seam passes from pure theory to pure experiment.
 constexpr int kSeamPoints = 11;
+
+/// Points of two curves that lie closer than this part of a step count as one. Kept apart, their noise would
+/// give the spline through them a slope that no measurement has.
+constexpr double kSharedPointReach = 0.01;
 
 void Append(SmsCurve& curve, double s, double sM) {
   curve.s.push_back(s);
@@ -30,12 +34,23 @@ void Insert(SmsCurve& curve, const SmsCurve& more) {
   for (const auto& [s, sM] : points) Append(curve, s, sM);
 }
 
+double MeanStep(Values s) { return (s.back() - s.front()) / std::max(Count(s) - 1, 1); }
+
+int NearestPoint(Values points, double s) {
+  const int above = static_cast<int>(std::ranges::lower_bound(points, s) - points.begin());
+  if (above == Count(points)) return above - 1;
+  return above > 0 && s - points[above - 1] < points[above] - s ? above - 1 : above;
+}
+
 void Merge(SmsCurve& composite, const IntCurve& curve, double scale) {
+  const double step = std::min(MeanStep(composite.s), MeanStep(curve.s));
+  const double reach = std::max(kSharedPointReach * step, GfTolerance);
   SmsCurve fresh;
   for (int p = 0; p < Count(curve.s); ++p) {
     const double sM = scale * curve.sMexp[p];
-    if (const std::optional<int> shared = FindGridPoint(composite.s, curve.s[p])) {
-      composite.sM[*shared] = 0.5 * (composite.sM[*shared] + sM);
+    const int nearest = NearestPoint(composite.s, curve.s[p]);
+    if (std::abs(composite.s[nearest] - curve.s[p]) <= reach) {
+      composite.sM[nearest] = 0.5 * (composite.sM[nearest] + sM);
     } else {
       Append(fresh, curve.s[p], sM);
     }

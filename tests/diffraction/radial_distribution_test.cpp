@@ -96,6 +96,16 @@ TEST_F(Radial, CurvesAreJoinedWithRunningWeights) {
                                        " Warning! (3-1) curve ignored (ret=1).\n Sc(4-1) = 0.250000 \n"));
 }
 
+TEST_F(Radial, PointsThatNearlyCoincideDoNotBlowUpTheNoise) {
+  for (const double stretch : {1.0, 1 + 1e-7, 1 + 1e-6, 1 + 1e-5}) {
+    job.curves = {};
+    Measure({{.from = 2, .to = 30.1, .noise = 0.01, .seed = 1},
+             {.from = 2 * stretch, .to = 30.1, .step = 0.2 * stretch, .noise = 0.01, .seed = 2}});
+    const RadialDistribution f = Transform();
+    EXPECT_THAT(f.experimental, Pointwise(DoubleNear(0.01 * max_abs(f.theoretical)), f.theoretical));
+  }
+}
+
 TEST_F(Radial, SeamsPassFromTheoryToExperimentAtEachPointsOwnS) {
   Measure({{.from = 2.07, .to = 30, .step = 0.31, .scale = 0.8, .noise = 0.02}});
   const IntCurve& curve = job.curves[{0, 0}];
