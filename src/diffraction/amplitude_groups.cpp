@@ -38,11 +38,11 @@ void ListValues(Report& report, const char* title, double first, double step, Va
 }
 
 Distribution TheoreticalDistribution(Report& report, const Settings& settings, Molecules& molecules) {
-  const unsigned count = std::bit_floor(static_cast<unsigned>(RegularGridCount(settings)));
+  std::vector<double> s = RegularGrid(settings);
+  const unsigned count = std::bit_floor(s.size());
   if (count < 2) FatalError("AutoAmplGroup> The s grid from GFsmin to GFsmax has fewer than 2 points.");
   if (settings.debug > 0) report.OutPrint("AutoAmplGroup> %u points of sM(s) will be used. \n", count);
-  std::vector<double> s(count);
-  for (int k = 0; k < Count(s); ++k) s[k] = settings.GFsmin + k * settings.GFstep;
+  s.resize(count);
 
   Distribution d = {kPi / ((count - 1) * settings.GFstep), SmsTheory(report, molecules, s)};
   if (settings.debug > 0)

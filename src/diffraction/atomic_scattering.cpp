@@ -8,16 +8,11 @@
 namespace gado {
 namespace {
 
-std::vector<double> EvenKnots(int count, double step) {
-  std::vector<double> knots(count);
-  for (int i = 0; i < count; ++i) knots[i] = i * step;
-  return knots;
-}
-
 CubicSpline AtVoltage(const IatElement::Grid& grid, double U) {
   Matrix values(0, kIatRowCount - 1, 0, kIatVoltageCount - 1);
   for (int row = 0; row < kIatRowCount; ++row) std::ranges::copy(grid[row], values.row(row).begin());
-  return spline2d_along(spline_prepare_rows(EvenKnots(kIatRowCount, kIatRowStep), kIatVoltages, values), U);
+  return spline2d_along(spline_prepare_rows(even_points(0, kIatRowStep, kIatRowCount), kIatVoltages, values),
+                        U);
 }
 
 }  // namespace
@@ -26,7 +21,7 @@ AtomicScattering InterpolateScattering(int Z, double U, Values s) {
   const IatElement& element = IatTable(Z);
   const std::vector<double> S(element.S.begin(), element.S.end());
   return {spline_values(AtVoltage(element.Amp, U), s), spline_values(AtVoltage(element.Phase, U), s),
-          spline_values(spline_prepare(EvenKnots(kIatIncoherentCount, kIatIncoherentStep), S), s)};
+          spline_values(spline_prepare(even_points(0, kIatIncoherentStep, kIatIncoherentCount), S), s)};
 }
 
 bool HasElasticData(int Z) { return IatTable(Z).Amp[0][0] != 0; }

@@ -53,11 +53,6 @@ int IntMaxGroup(const Molecules& molecules, const IntTable& table) {
   return largest;
 }
 
-bool IntGroupUsed(const Molecules& molecules, const IntTable& table, int group) {
-  const auto inGroup = [&](CurveRef ref) { return table[ref].Group == group; };
-  return MolGroupUsed(molecules, group) || std::ranges::any_of(AllCurves(table), inGroup);
-}
-
 int GroupAfter(int group) {
   if (group == INT_MAX) FatalError("No group number is left above %d.", group);
   return group + 1;

@@ -64,9 +64,6 @@ void CheckCurveRefs(const char* command, const IntTable& table, const JobString&
 /// The largest refinement group of any parameter or scale.
 int IntMaxGroup(const Molecules& molecules, const IntTable& table);
 
-/// Whether a parameter or a scale belongs to the group.
-bool IntGroupUsed(const Molecules& molecules, const IntTable& table, int group);
-
 /// The next group number. Fatal when the numbers have run out.
 int GroupAfter(int group);
 

@@ -51,8 +51,7 @@ void JoinPoints(std::vector<double>& grid, Values points) {
 }
 
 std::vector<double> MakeGrid(const Settings& settings, const IntTable& table) {
-  std::vector<double> grid(RegularGridCount(settings));
-  for (int i = 0; i < Count(grid); ++i) grid[i] = settings.GFsmin + i * settings.GFstep;
+  std::vector<double> grid = RegularGrid(settings);
   for (const CurveRef ref : AllCurves(table)) JoinPoints(grid, table[ref].s);
   return grid;
 }
@@ -122,7 +121,7 @@ double AcceleratingVoltage(double lambda) {
 
 bool IsUsableVoltage(double U) { return U > 0 && U <= 100; }
 
-int RegularGridCount(const Settings& settings) {
+std::vector<double> RegularGrid(const Settings& settings) {
   if (settings.GFsmax < settings.GFsmin) {
     FatalError("Could't init G-functions! (Npoints=0) GFsmax=%g is below GFsmin=%g.", settings.GFsmax,
                settings.GFsmin);
@@ -132,7 +131,7 @@ int RegularGridCount(const Settings& settings) {
     FatalError("InitGf> Memory alloc fails. GFstep=%g is too small: the grid may have up to %d points.",
                settings.GFstep, kMaxRegularPoints);
   }
-  return static_cast<int>(span / settings.GFstep + 1);
+  return even_points(settings.GFsmin, settings.GFstep, static_cast<int>(span / settings.GFstep + 1));
 }
 
 void InitGf(const Settings& settings, const IntTable& table, Molecule& mol) {

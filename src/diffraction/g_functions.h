@@ -20,8 +20,8 @@ double AcceleratingVoltage(double lambda);
 /// Whether IatCalc takes this voltage: above 0 and at most 100 kV.
 bool IsUsableVoltage(double U);
 
-/// The number of points from GFsmin to GFsmax by GFstep. Fatal unless these make a grid of a sensible size.
-int RegularGridCount(const Settings& settings);
+/// The points from GFsmin to GFsmax by GFstep. Fatal unless these make a grid of a sensible size.
+std::vector<double> RegularGrid(const Settings& settings);
 
 /// Gives the molecule a new s grid, the regular one joined with the points of all curves, and a GfTerm for
 /// each pair of kinds in its formula: (1,1), (1,2), ..., (2,2), ..., less the pairs of a single atom with

@@ -38,6 +38,12 @@ bool is_ascending(Values values) {
   return std::ranges::adjacent_find(values, std::greater_equal()) == values.end();
 }
 
+std::vector<double> even_points(double first, double step, int count) {
+  std::vector<double> points(count);
+  for (int i = 0; i < count; ++i) points[i] = first + i * step;
+  return points;
+}
+
 Matrix transpose(const Matrix& a) {
   Matrix result(a.firstCol(), a.lastCol(), a.firstRow(), a.lastRow());
   for (int i = a.firstRow(); i <= a.lastRow(); ++i) {

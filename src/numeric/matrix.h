@@ -82,6 +82,9 @@ bool all_finite(Values values);
 /// Whether each value lies above the one before it.
 bool is_ascending(Values values);
 
+/// first, first + step, ...
+std::vector<double> even_points(double first, double step, int count);
+
 Matrix transpose(const Matrix& a);
 
 /// The product has the rows of a and the columns of b.

@@ -59,8 +59,6 @@ TEST_F(IntField, FreeScalesGetGroupsThatNothingElseHasInEveryField) {
     EXPECT_THAT(Groups(), ElementsAre(4, 6, 5, 5));
   }
   EXPECT_EQ(IntMaxGroup(molecules, table), 6);
-  EXPECT_TRUE(IntGroupUsed(molecules, table, 3) && IntGroupUsed(molecules, table, 5));
-  EXPECT_FALSE(IntGroupUsed(molecules, table, 2));
 
   UseGroup(INT_MAX);
   EXPECT_THAT(FatalMessage([&] { Read(" INT1\n1.0 1.0\n"); }), HasSubstr("No group number is left"));

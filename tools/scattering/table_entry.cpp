@@ -26,9 +26,7 @@ bool HasIncoherent(int Z) { return HasAmplitudes(Z) && !IsLanthanide(Z) && Z != 
 
 /// In 1/bohr, for a step in 1/Angstrom.
 std::vector<double> NodesOfS(int count, double step) {
-  std::vector<double> s;
-  for (int i = 0; i < count; ++i) s.push_back(i * step * kAngstromPerBohr);
-  return s;
+  return even_points(0, step * kAngstromPerBohr, count);
 }
 
 void FillElastic(const FreeAtom& atom, IatElement& entry) {
