@@ -1,0 +1,90 @@
+// The checks that commands have in common, and the lists of the base field.
+
+#include <gmock/gmock.h>
+
+#include "base/format.h"
+#include "base/tokens.h"
+#include "support/images.h"
+#include "support/program.h"
+
+namespace gado {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(CommandLines, AKeywordAloneIsFatalOrReportedByItsKind) {
+  const std::pair<const char*, int> kinds[] = {
+      {"AUTOGROUP AVERAGE BASE BGL CALCTHERMO FCXYZ FUR GF IBGL IMAGE INT PLOT POTENTIAL PRINT SBGL SECTOR "
+       "SET SMS SPESR VIBPBM WEDGE",
+       1},
+      {"AMPLITUDES F2C F3C GEDTERMS GEOMPRN MINIMIZE MOLXYZ ROBUSTM SEARCH SYMCOORDS THERMOFREQ VIBINTC "
+       "ZMATRIX",
+       0},
+  };
+  for (const auto& [keywords, exitCode] : kinds) {
+    for (const std::string& keyword : Split(keywords)) {
+      const RunResult run = RunJob(keyword + "=\n");
+      EXPECT_EQ(run.exitCode, exitCode) << keyword;
+      EXPECT_THAT(run.report, ContainsRegex(" Bad " + keyword + " string\\.? \\(ret=5\\)\\.\n"));
+    }
+  }
+}
+
+TEST(CommandLines, AFieldCommandChecksSyntaxThenMoleculeThenType) {
+  const std::string start = BaseField("molecules = M") + "<M>\nformula = HF\n</M>\n";
+  for (const std::string& keyword :
+       Split("AMPLITUDES F2C F3C GEDTERMS GEOMPRN MOLXYZ SYMCOORDS THERMOFREQ VIBINTC ZMATRIX")) {
+    std::string job = start;
+    for (const char* arguments : {"=N,T\n", "=N,T,a,b,c\n", "=N,T,file\n", "=M,T,a,b\n"})
+      job += keyword + arguments;
+    const RunResult run = RunJob(job);
+    const std::string bad = " Bad " + keyword + " string. \\(incorrect ";
+    EXPECT_EQ(run.exitCode, 0) << keyword;
+    EXPECT_THAT(run.report, ContainsRegex("(" + bad + "syntax\\).\n){2} [^\n]* name \\(N\\) in " + keyword +
+                                          " [^\n]*\n" + bad + "field type=T\\).\n?$"));
+  }
+}
+
+TEST(BaseLists, LoseNoNameHoweverLong) {
+  const TempDir dir;
+  std::string keys, fields, name;
+  for (int i = 1; i <= 12; ++i) {
+    name = std::string(90, 'n') + std::to_string(i);
+    WriteImage(dir, name + ".tif", RasterOf({{i}}));
+    keys += Format("molecules = %s\npicfiles = %s.tif\n", name.c_str(), name.c_str());
+    fields += ImageField(name, "formula = HF\namount = 0.05") + ImageField(name + ".tif", "");
+  }
+  const RunResult run = RunJob(dir, BaseField(keys) + fields + "PRINT=INFO\nPRINT=IMGINFO\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.report, HasSubstr("   [" + name + "]\n"));
+  EXPECT_THAT(run.report, HasSubstr("    Image 12: \n      File: " + name + ".tif \n"));
+}
+
+TEST(BaseLists, ALaterFieldReplacesTheMoleculesOnlyIfItNamesSome) {
+  const std::string report = RunJob(BaseField("molecules = A") + R"(<A>
+formula = HF
+</A>
+BASE=BASE,<1>,</1>
+<1>
+</1>
+PRINT=INFO
+BASE=BASE,<2>,</2>
+<2>
+molecules = B
+</2>
+<B>
+formula = CO
+</B>
+PRINT=INFO
+)")
+                                 .report;
+  const std::string warning = "Warning! All molecules will be destroyed.\n";
+  EXPECT_THAT(report, HasSubstr("   [A]\n    Brutto: HF\n"));
+  EXPECT_THAT(From(report, warning), HasSubstr("   [B]\n    Brutto: CO\n"));
+  EXPECT_THAT(From(report, warning), Not(HasSubstr("[A]")));
+}
+
+}  // namespace
+}  // namespace gado
