@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 #include <utility>
 
 #include "base/count.h"
@@ -63,7 +62,8 @@ void ForEachGroup(const Molecules& molecules, Visit visit) {
 /// Whether the value in one slot of an internal line is measured along this chain of atoms.
 bool SlotSpans(const ZmLine& line, int slot, std::span<const int> atoms) {
   const auto isChain = [&](std::initializer_list<int> chain) {
-    return std::ranges::equal(chain, atoms) || std::ranges::equal(chain, atoms | std::views::reverse);
+    return std::ranges::equal(chain, atoms) ||
+           std::equal(chain.begin(), chain.end(), atoms.rbegin(), atoms.rend());
   };
   const auto& [first, second, third] = line.slots;
   const int far = line.slots[slot].atom;

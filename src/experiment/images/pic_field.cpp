@@ -25,9 +25,10 @@ void ReadVarCentre(const KeyLine& line, Pic& pic) {
 
 void ReadBitsPerPixel(const KeyLine& line, Pic& pic) {
   const auto bits = line.Int(kAnyValue);
-  if (bits == 8 || bits == 16) {
+  if (!bits) return;
+  if (*bits == 8 || *bits == 16) {
     pic.BitsPerSample[0] = *bits;
-  } else if (bits) {
+  } else {
     line.Incorrect(Format("%d", *bits));
   }
 }

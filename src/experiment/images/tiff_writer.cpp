@@ -73,11 +73,11 @@ bool TiffWrite(Report& report, const Raster& image, const std::string& fileName,
 
 void TiffWriteMatrix(Report& report, const Matrix& matrix, const std::string& fileName) {
   constexpr int kTop = 65534;
-  const auto [low, high] = std::ranges::minmax(matrix.values());
-  if (high - low < kEps) return;
+  const auto range = std::ranges::minmax(matrix.values());
+  if (range.max - range.min < kEps) return;
   Raster image(matrix.rows(), matrix.cols(), 16);
   std::ranges::transform(matrix.values(), image.All().begin(),
-                         [&](double value) { return StretchToPixel(value, low, high, kTop); });
+                         [&](double value) { return StretchToPixel(value, range.min, range.max, kTop); });
   TiffWrite(report, image, fileName);
 }
 
