@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "base/tokens.h"
 #include "support/program.h"
 
 namespace gado {
@@ -87,6 +88,17 @@ TEST(Documents, ExcerptsStandInTheirExamples) {
     for (std::string line; std::getline(lines, line);) {
       EXPECT_TRUE(line == "..." || source.find("\n" + line + "\n") != std::string::npos)
           << excerpt.file << " shows a line that its example lacks: " << line;
+    }
+  }
+}
+
+TEST(Documents, ReportsAreThoseOfTheirExamples) {
+  const std::string prefix = "report:";
+  for (const Block& shown : BlocksOfKind(prefix)) {
+    const std::string report = RunExample(TempDir(), shown.kind.substr(prefix.size())).report;
+    for (const std::string& line : Split(shown.text, "\n")) {
+      EXPECT_TRUE(line == "..." || report.find(line) != std::string::npos)
+          << shown.file << " shows a line that the report lacks: " << line;
     }
   }
 }
