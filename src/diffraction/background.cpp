@@ -181,11 +181,6 @@ std::vector<double> SmoothBackground(const Subject& subject, const Settings& set
 
 // The line with the sector function
 
-/// Where the electrons of a point pass the plane of the sector, in mm from the axis.
-double SectorRadius(const IntCurve& curve, double s) {
-  return (curve.NtoP - curve.StoP) * std::tan(2 * std::asin(s * curve.Lambda / (4 * kPi)));
-}
-
 /// s I / (sector Iat), which is the scale times s (1 + background) + sM(s).
 std::vector<double> ReduceIntensity(const Subject& subject, const SectorFunction& sector) {
   IntCurve& curve = subject.curve;

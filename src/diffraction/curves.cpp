@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "base/fatal_error.h"
+#include "diffraction/camera.h"
 #include "molecule/parameters.h"
 #include "numeric/matrix.h"
 
@@ -13,6 +14,10 @@ void IntAllocCurve(IntCurve& curve, const std::vector<double>& s) {
   curve.s = s;
   curve.weight = curve.background = std::vector<double>(s.size(), 1.0);
   curve.I = curve.Icalc = curve.sMth = curve.sMexp = curve.Iat = curve.sector = std::vector<double>(s.size());
+}
+
+double SectorRadius(const IntCurve& curve, double s) {
+  return RadiusAtS(curve.NtoP - curve.StoP, curve.Lambda, s);
 }
 
 void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref) {

@@ -33,6 +33,9 @@ struct IntCurve {
 /// Gives the curve these points, with weight and background 1 and every other value 0.
 void IntAllocCurve(IntCurve& curve, const std::vector<double>& s);
 
+/// Where the electrons of an s of the curve pass the plane of the sector, in mm from the axis.
+double SectorRadius(const IntCurve& curve, double s);
+
 /// For whoever lays a spline over the curve: fatal unless s ascends. `who` begins the message.
 void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref);
 

@@ -135,10 +135,14 @@ std::vector<double> RegularGrid(const Settings& settings) {
 }
 
 void InitGf(const Settings& settings, const IntTable& table, Molecule& mol) {
+  InitGf(mol, MakeGrid(settings, table));
+  mol.gf.Step = settings.GFstep;
+}
+
+void InitGf(Molecule& mol, std::vector<double> grid) {
   GFunctions gf;
-  gf.GfS = MakeGrid(settings, table);
+  gf.GfS = std::move(grid);
   gf.GfIat.resize(gf.GfS.size());
-  gf.Step = settings.GFstep;
 
   const std::vector<KindPair> pairs = KindPairs(mol);
   if (pairs.empty()) FatalError("Could't init G-functions! (Nterms=%d)", Count(pairs));

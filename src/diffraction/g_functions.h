@@ -28,6 +28,9 @@ std::vector<double> RegularGrid(const Settings& settings);
 /// itself. The values are left to IatCalc.
 void InitGf(const Settings& settings, const IntTable& table, Molecule& mol);
 
+/// The same with a grid of just these points, which must ascend.
+void InitGf(Molecule& mol, std::vector<double> grid);
+
 /// Computes Iat and the g-functions for U kV on `mol.gf.GfS`, which may have been stretched since InitGf.
 void IatCalc(Molecule& mol, double U);
 
