@@ -12,6 +12,7 @@
 #include "jobcontrol/commands/geometry_commands.h"
 #include "jobcontrol/commands/image_commands.h"
 #include "jobcontrol/commands/refinement_commands.h"
+#include "jobcontrol/commands/standard_command.h"
 #include "jobcontrol/commands/symmetry_commands.h"
 #include "jobcontrol/commands/term_commands.h"
 #include "jobcontrol/commands/theory_commands.h"
@@ -88,6 +89,8 @@ constexpr Command kCommands[] = {
     // Images and standards
     {"IMAGE", ImageCommand, Fatal, "Bad IMAGE string. (ret=%d).\n"},
     {"WEDGE", WedgeCommand, Fatal, "Bad WEDGE string. (ret=%d).\n"},
+    {"STANDART", StandardCommand, Fatal, "Bad job data for STANDART (ret=%d).\n"},
+    {"STANDARD", StandardCommand, Fatal, "Bad job data for STANDART (ret=%d).\n"},
 
     // Symmetry and vibrations
     {"F2C", F2cCommand, Reported, "Bad F2C string (ret=%d).\n"},

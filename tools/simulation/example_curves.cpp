@@ -7,7 +7,7 @@
 #include "base/tokens.h"
 #include "diffraction/sms_theory.h"
 #include "jobcontrol/interpreter.h"
-#include "simulation/plate.h"
+#include "simulation/raw_plate.h"
 
 namespace gado {
 namespace {
@@ -49,13 +49,20 @@ Molecules TrueModel() {
   return job.molecules;
 }
 
+IntCurve SimulateKind(const std::string& kind, const Molecules& truth, const Plate& plate,
+                      double trueLambda) {
+  if (kind == "PLATE-RAW") return SimulateRawCurve(truth, plate);
+  if (kind == "PLATE-CCl4") return SimulateStandard(StandardGas::CCl4, trueLambda, plate);
+  return SimulateCurve(truth, plate);
+}
+
 std::string SimulatePlateLine(const Molecules& truth, const std::string& line) {
   Plate plate;
-  double distance = 1, seed = 1;
+  double distance = 1, seed = 1, trueLambda = 0;
   const std::map<std::string, double*> keys = {
-      {"distance", &distance}, {"NtoP", &plate.NtoP},   {"Lam", &plate.Lambda},
-      {"from", &plate.from},   {"to", &plate.to},       {"step", &plate.step},
-      {"scale", &plate.scale}, {"noise", &plate.noise}, {"seed", &seed}};
+      {"distance", &distance}, {"NtoP", &plate.NtoP},   {"Lam", &plate.Lambda},  {"from", &plate.from},
+      {"to", &plate.to},       {"step", &plate.step},   {"scale", &plate.scale}, {"noise", &plate.noise},
+      {"seed", &seed},         {"trueLam", &trueLambda}};
   const std::vector<std::string> words = Split(line);
   for (int i = 1; i < Count(words); i += 2) {
     const std::optional<double> value = i + 1 < Count(words) ? ToNumber(words[i + 1]) : std::nullopt;
@@ -65,7 +72,7 @@ std::string SimulatePlateLine(const Molecules& truth, const std::string& line) {
   if (!(plate.from > 0 && plate.to > plate.from && plate.step > 0))
     FatalError("No points in %s", line.c_str());
   plate.seed = static_cast<int>(seed);
-  return IntFieldLines(static_cast<int>(distance), SimulateCurve(truth, plate));
+  return IntFieldLines(static_cast<int>(distance), SimulateKind(words[0], truth, plate, trueLambda));
 }
 
 std::string SimulatedField(const fs::path& folder) {

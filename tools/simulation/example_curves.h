@@ -8,6 +8,9 @@
 //
 //   PLATE distance=1 NtoP=500 Lam=0.05 from=2 to=17 step=0.2 scale=0.9 noise=0.003 seed=1
 //
+// PLATE-RAW gives a curve that is not levelled, as in simulation/raw_plate.h, and PLATE-CCl4 one of that
+// standard, with its true wavelength in the key trueLam.
+//
 // The curves go into the example's own job file, between the lines <curves> and </curves>.
 
 namespace gado {

@@ -15,15 +15,21 @@ double GaussianNoise(Random& random) {
   return radius * std::cos(2 * kPi * random.random_uniform());
 }
 
-IntCurve SimulateCurve(const Molecules& truth, const Plate& plate) {
+IntCurve BlankCurve(const Plate& plate) {
   std::vector<double> s(static_cast<int>((plate.to - plate.from + GfTolerance) / plate.step) + 1);
   for (int p = 0; p < Count(s); ++p) s[p] = plate.from + p * plate.step;
 
   IntCurve curve;
   IntAllocCurve(curve, s);
-  curve.Scale = plate.scale;
   curve.NtoP = plate.NtoP;
   curve.Lambda = plate.Lambda;
+  return curve;
+}
+
+IntCurve SimulateCurve(const Molecules& truth, const Plate& plate) {
+  IntCurve curve = BlankCurve(plate);
+  const std::vector<double>& s = curve.s;
+  curve.Scale = plate.scale;
   curve.sMth = SmsMixtureSpline(s, truth);
   Random random(plate.seed);
   for (int p = 0; p < Count(s); ++p) {
@@ -37,7 +43,9 @@ IntCurve SimulateCurve(const Molecules& truth, const Plate& plate) {
 std::string IntFieldLines(int distance, const IntCurve& curve, const std::string& moreKeys) {
   std::string lines = Format(" INT%d", distance);  // indented, or it would be taken for a command
   if (curve.NtoP != 0) lines += Format(" NtoP=%.1f", curve.NtoP);
+  if (curve.StoP != 0) lines += Format(" StoP=%.1f", curve.StoP);
   if (curve.Lambda != 0) lines += Format(" Lam=%.6f", curve.Lambda);
+  if (curve.Std) lines += Format(" Std=%s", StandardName(curve.Std));
   lines += (moreKeys.empty() ? "" : " ") + moreKeys + "\n";
   for (int p = 0; p < Count(curve.s); ++p) lines += Format("%10.6f  %#.8g\n", curve.s[p], curve.I[p]);
   return lines;

@@ -27,6 +27,9 @@ struct Plate {
 /// A normal deviate of mean 0 and variance 1.
 double GaussianNoise(Random& random);
 
+/// A curve with the points, the distance and the wavelength of the plate, and nothing measured yet.
+IntCurve BlankCurve(const Plate& plate);
+
 /// The curve with sMexp = scale sMth + noise and I = background (1 + sMexp / s); those arrays and Scale
 /// hold the truth. The molecules need terms that are up to date, and g-functions on any grid.
 IntCurve SimulateCurve(const Molecules& truth, const Plate& plate);

@@ -8,6 +8,7 @@
 #include "jobcontrol/reports/info_report.h"
 #include "jobcontrol/reports/parameter_reports.h"
 #include "jobcontrol/reports/scattering_reports.h"
+#include "jobcontrol/reports/standards_report.h"
 #include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 #include "jobcontrol/reports/term_reports.h"
@@ -47,6 +48,7 @@ constexpr JobReport kJobReports[] = {
 
     // Images and standards
     {"IMGINFO", PrintImgInfo},
+    {"STDPARAMS", PrintStdParams},
 };
 
 /// A report on the molecule that the second string names, or on "all".

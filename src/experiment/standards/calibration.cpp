@@ -1,0 +1,191 @@
+#include "experiment/standards/calibration.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "experiment/standards/fit_iteration.h"
+#include "experiment/standards/fit_start.h"
+#include "experiment/standards/wavelength.h"
+
+namespace gado {
+namespace {
+
+constexpr char kBanner[] = "StandardStandardStandardStandardStandardStandardStandardStandardStandardStanda\n";
+constexpr int kTableWidth = 78;
+
+/// What a background spline needs.
+constexpr int kMinPoints = 4;
+
+void OpenBlock(Report& report) {
+  report.Screen("Standard...\n");
+  report.ShowCoolChar(Report::CoolChar::Restart);
+  for (int turn = 0; turn < 3; ++turn) report.ShowCoolChar();
+  report.OutPrint("\n\n");
+  report.OutPrint(kBanner);
+  report.OutPrint("\n");
+}
+
+void CloseBlock(Report& report) {
+  report.OutPrint("\n");
+  report.OutPrint(kBanner);
+  report.OutPrint("\n\n");
+  report.ShowCoolChar(Report::CoolChar::Erase);
+  report.Screen("Ok\n");
+}
+
+/// A curve cannot have two wavelengths.
+std::vector<CurveRef> WithoutRepeats(Report& report, const std::vector<CurveRef>& named) {
+  std::vector<CurveRef> refs;
+  for (const CurveRef ref : named) {
+    if (std::ranges::count(refs, ref) == 0) {
+      refs.push_back(ref);
+    } else {
+      report.OutPrint("Warning! Curve (%d-%d) is named twice. It is used once.\n", ref.dist + 1,
+                      ref.curve + 1);
+    }
+  }
+  return refs;
+}
+
+/// Gives the curve a standard if it has none, and tells whether it has all else that is needed.
+bool AdmitCurve(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
+  Report& report = setup.report;
+  const int d = ref.dist + 1, c = ref.curve + 1;
+  if (!curve.Std) {
+    curve.Std = setup.settings.standard;
+    report.OutPrint("Warning! Unknown standard type of (%d-%d) curve.\n", d, c);
+    report.OutPrint("         Default standard type (%s) will be used.\n", StandardName(curve.Std));
+  }
+  if (curve.Lambda <= 0) {
+    report.OutPrint(" Input Lamda incorrect (%f), curve (%d-%d).\n", curve.Lambda, d, c);
+  } else if (curve.NtoP <= 0) {
+    report.OutPrint(" Input Nozzle-to-Plate dis. incorrect (%f), curve (%d-%d).\n", curve.NtoP, d, c);
+  } else if (Count(curve.s) < kMinPoints) {
+    report.OutPrint(" Too few points (%d, need %d), curve (%d-%d).\n", Count(curve.s), kMinPoints, d, c);
+  } else if (curve.s.front() <= 0 || !is_ascending(curve.s)) {
+    report.OutPrint(" The s do not ascend from above 0, curve (%d-%d).\n", d, c);
+  } else {
+    return true;
+  }
+  return false;
+}
+
+/// Takes the curves through a step, one by one, until it fails.
+bool ForEachCurve(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs,
+                  bool (*step)(const StdSetup&, IntCurve&, CurveRef)) {
+  return std::ranges::all_of(refs, [&](CurveRef ref) { return step(setup, table[ref], ref); });
+}
+
+void ClosePhase(Report& report, int phase, const Stopwatch& watch) {
+  report.OutPrint(" ...ok phase %d (%1.2f sec)\n", phase, watch.Seconds());
+  report.OutPrint("\n");
+}
+
+bool ScanPhase(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs) {
+  setup.report.OutPrint(" Phase 1 (first total scan): \n");
+  const Stopwatch watch;
+  if (!setup.settings.StdFindLambda) {
+    setup.report.OutPrint("   Skipped by user request.\n");
+  } else if (!ForEachCurve(setup, table, refs, StdScanLambda)) {
+    return false;
+  }
+  ClosePhase(setup.report, 1, watch);
+  return true;
+}
+
+bool SearchPhase(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs) {
+  setup.report.OutPrint(" Phase 2 (best lambda, constant add.bgl): \n");
+  const Stopwatch watch;
+  if (!ForEachCurve(setup, table, refs, StdRefineLambda)) return false;
+  ClosePhase(setup.report, 2, watch);
+  return true;
+}
+
+void StdPrnBgl(Report& report, const StdModel& model) {
+  constexpr int kRuleLength = 42, kDecimals = 8;
+  report.OutPrint("\n");
+  report.OutPrint("Model additive background points, (s-bgl): \n");
+  report.Rule(kRuleLength);
+  for (const StdCurveModel& part : model.curves) {
+    report.OutPrint("(%d-%d) \n", part.ref.dist + 1, part.ref.curve + 1);
+    for (int i = 0; i < Count(part.curve.s); ++i) {
+      report.OutPrint("%10s   %10s \n", FmtNumberShort(part.curve.s[i], kDecimals).c_str(),
+                      FmtNumberShort(part.curve.background[i], kDecimals).c_str());
+    }
+  }
+  report.Rule(kRuleLength);
+  report.OutPrint("\n");
+}
+
+/// The total form grows as r^3. Between nodes as far apart as the fit's, a spline with natural ends would
+/// miss that by several percent, so this one gets the slopes that the fitted form has at its ends.
+void MatchEndSlopes(SectorFunction& sector) {
+  const CubicSpline &total = sector.SecTotal, &r3Div = sector.SecR3Div;
+  const auto slope = [&](int node) {
+    const double r = total.x[node];
+    return total.y[node] * (3 / r + spld1y(r3Div, r) / r3Div.y[node]);
+  };
+  sector.SecTotal = spline_prepare(total.x, total.y, slope(0), slope(Count(total.x) - 1));
+}
+
+void InitSector(const Settings& settings, SectorFunction& sector, const StdFit& fit) {
+  SecCheck(settings, sector, SectorKind::R3Div, fit.model.sector.x, fit.model.sector.y);
+  MatchEndSlopes(sector);
+  if (!fit.StdSecError.empty()) sector.SecError = fit.StdSecError;
+}
+
+/// Gives the fitted model, which has no curves if nothing is to be varied. Nothing if the fit cannot start.
+std::optional<StdModel> FitPhase(Report& report, const Settings& settings, IntTable& table,
+                                 SectorFunction& sector, const std::vector<CurveRef>& refs) {
+  report.OutPrint(" Phase 3 (sector+lambda+add.bgl): \n");
+  if (!(settings.StdVarSector || settings.StdVarBgl || settings.StdVarLambda || settings.StdVarScale)) {
+    report.OutPrint("  Skipped.\n\n");
+    return StdModel();
+  }
+  const Stopwatch watch;
+  report.OutPrint("  Init...\n");
+  std::optional<StdFit> fit = StdMinInit({report, settings, sector}, table, refs);
+  if (!fit) return std::nullopt;
+  report.OutPrint("  ...init ok (%1.2f sec)\n", watch.Seconds());
+
+  StdMin(report, settings, *fit);
+  if (settings.StdPrintFinBgl && settings.StdVarBgl) StdPrnBgl(report, fit->model);
+  InitSector(settings, sector, *fit);
+  for (const StdCurveModel& part : fit->model.curves) table[part.ref] = part.curve;
+  return std::move(fit->model);
+}
+
+void FinalTable(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs,
+                const StdModel& model) {
+  Report& report = setup.report;
+  report.OutPrint("\n");
+  report.OutPrint("Final info about each curve:\n");
+  report.Rule(kTableWidth);
+  for (int k = 0; k < Count(refs); ++k) {
+    IntCurve& curve = table[refs[k]];
+    if (setup.settings.StdFindLambda) StdPolishLambda(setup, curve, refs[k]);
+    const std::string Ri = model.curves.empty() ? "none" : Format("%2.4f", model.curves[k].Rf);
+    report.OutPrint("   (%d-%d): [ %s ]: Lam=%f (Rs=%2.4f) (Ri=%s) (mt=%2.4f) (bt=%2.4f) \n",
+                    refs[k].dist + 1, refs[k].curve + 1, StandardName(curve.Std), curve.Lambda,
+                    StdRFactor(curve), Ri.c_str(), setup.settings.StdVarScale ? model.curves[k].StdT : 1.0,
+                    curve.t);
+  }
+  report.Rule(kTableWidth);
+}
+
+}  // namespace
+
+void StdJob(Report& report, const Settings& settings, IntTable& table, SectorFunction& sector,
+            const std::vector<CurveRef>& named) {
+  OpenBlock(report);
+  const StdSetup setup = {report, settings, sector};
+  const std::vector<CurveRef> refs = WithoutRepeats(report, named);
+  if (!ForEachCurve(setup, table, refs, AdmitCurve)) return;
+  if (!ScanPhase(setup, table, refs) || !SearchPhase(setup, table, refs)) return;
+  const std::optional<StdModel> model = FitPhase(report, settings, table, sector, refs);
+  if (!model) return;
+  FinalTable(setup, table, refs, *model);
+  CloseBlock(report);
+}
+
+}  // namespace gado
