@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/constants.h"
 #include "base/fatal_error.h"
+#include "diffraction/camera.h"
 
 namespace gado {
 namespace {
@@ -51,12 +51,10 @@ void RequireNozzleDistance(const Pic& pic) {
   if (pic.NozToPlate <= 0) FatalError("Nozzle-To-Plate distance incorrect.\n");
 }
 
-double RadiusToS(const Pic& pic, double radius) {
-  return 4 * kPi / pic.IntLambda * std::sin(std::atan(radius / pic.NozToPlate) / 2);
-}
+double RadiusToS(const Pic& pic, double radius) { return SAtRadius(pic.NozToPlate, pic.IntLambda, radius); }
 
-double SToRadius(const Pic& pic, double s) { return pic.NozToPlate * std::tan(ScatteringAngle(pic, s)); }
+double SToRadius(const Pic& pic, double s) { return RadiusAtS(pic.NozToPlate, pic.IntLambda, s); }
 
-double ScatteringAngle(const Pic& pic, double s) { return 2 * std::asin(pic.IntLambda * s / (4 * kPi)); }
+double ScatteringAngle(const Pic& pic, double s) { return ScatteringAngle(pic.IntLambda, s); }
 
 }  // namespace gado
