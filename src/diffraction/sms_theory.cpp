@@ -48,7 +48,7 @@ void RequireMolecules(const Molecules& molecules) {
 void SmsUpdateTerms(Report& report, Molecules& molecules) {
   for (Molecule& mol : molecules) {
     MolCalcGedTerms(report, mol);
-    TermChk(report, mol, TermChkMode::Fatal);
+    TermChk(mol);
   }
 }
 

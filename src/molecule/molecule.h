@@ -115,7 +115,6 @@ struct GedTerm {
   double corr = 0;
   double a = 0;        // asymmetry, 1/Angstrom
   int Gr = 0, Gu = 0;  // refinement groups of ra and l
-  int link = -1;       // group of the z-matrix bond between the two atoms; -1 without one
 };
 
 /// The g-function of one pair of element kinds over the molecule's s grid.
@@ -197,7 +196,6 @@ struct Molecule {
   std::vector<PotCoef> potCoefs;  // empty without a potential
   std::vector<EnergyPoint> energyPoints;
   CubicSpline potSpline;
-  double partitionSum = 0;
 
   // Rotational spectroscopy
   std::array<RotConstant, 3> rot;

@@ -51,18 +51,14 @@ void PcBoltzmann(const Settings& settings, Molecule& mol) {
 
   // A spline does not follow that shift, and from its own zero all factors could underflow.
   const double lowest = LowestEnergy(mol);
-  double sum = 0;
+  double partitionSum = 0;
   for (Molecule& pseudoconformer : mol.ps) {
     pseudoconformer.amount = pseudoconformer.sing * std::exp((lowest - EnergyOf(mol, pseudoconformer)) / RT);
-    sum += pseudoconformer.amount;
+    partitionSum += pseudoconformer.amount;
   }
-  if (!std::isfinite(sum)) FatalError("%s> The potential is too large for populations.", mol.name.c_str());
-  for (Molecule& pseudoconformer : mol.ps) pseudoconformer.amount /= sum;
-  mol.partitionSum = sum * std::exp(-lowest / RT);
-}
-
-double GdynPopulation(const Settings& settings, const Molecule& mol, double x, int weight) {
-  return weight * std::exp(-PotValue(mol, x) / ThermalEnergy(settings)) / mol.partitionSum;
+  if (!std::isfinite(partitionSum))
+    FatalError("%s> The potential is too large for populations.", mol.name.c_str());
+  for (Molecule& pseudoconformer : mol.ps) pseudoconformer.amount /= partitionSum;
 }
 
 }  // namespace gado

@@ -19,12 +19,9 @@ void GdynSetCoord(Molecule& pseudoconformer, double x);
 /// RT in kJ/mol at the temperature of the job.
 double ThermalEnergy(const Settings& settings);
 
-/// Sets the `amount` of each pseudoconformer to its Boltzmann population, and `partitionSum`; the constant
-/// of the potential is shifted so that the lowest of them lies at 0. Does nothing until there is a potential
-/// and all have their geometry. A temperature of 0 ends the job. Allocates nothing.
+/// Sets the `amount` of each pseudoconformer to its Boltzmann population; the constant of the potential is
+/// shifted so that the lowest of them lies at 0. Does nothing until there is a potential and all have their
+/// geometry. A temperature of 0 ends the job. Allocates nothing.
 void PcBoltzmann(const Settings& settings, Molecule& mol);
-
-/// The population of a pseudoconformer of that statistical weight at x, after PcBoltzmann.
-double GdynPopulation(const Settings& settings, const Molecule& mol, double x, int weight);
 
 }  // namespace gado

@@ -14,38 +14,13 @@ namespace {
 std::size_t PairOffset(const Molecule& mol, int i, int j) { return i * mol.atoms.size() + j; }
 
 void RefreshDistances(Molecule& mol) {
-  if (!mol.hasCoords || !mol.distancesOutdated || (mol.terms.empty() && !mol.hasAmplitudes)) return;
+  if (!mol.hasCoords || !mol.distancesOutdated || !mol.hasAmplitudes) return;
   for (GedTerm& term : mol.terms) term.ra = GeomDistance(term.i, term.j, mol) - term.corr;
   mol.hasDistances = true;
   mol.distancesOutdated = false;
 }
 
-void LinkTermsToBonds(Molecule& mol) {
-  for (GedTerm& term : mol.terms) term.link = -1;
-  for (const ZmLine& line : mol.zm.lines) {
-    if (line.cartesian) continue;
-    for (const ZmSlot& slot : line.slots) {
-      if (slot.type != PrmType::Bond || slot.par < 0) continue;
-      const int term = GtermIndex(mol, line.atom, slot.atom);
-      if (term >= 0) mol.terms[term].link = mol.zm.bonds[slot.par].group;
-    }
-  }
-}
-
 }  // namespace
-
-void InitTerms(Molecule& mol) {
-  if (mol.nReal <= 0) FatalError("InitTerms> Incorrect number of atoms.");
-  mol.terms.clear();
-  for (int i = 0; i < Count(mol.atoms); ++i) {
-    for (int j = 0; j < i; ++j) {
-      if (!MolIsDummy(mol, i) && !MolIsDummy(mol, j)) mol.terms.push_back({.i = i, .j = j});
-    }
-  }
-  GtermBuildIndex(mol);
-  mol.hasDistances = false;
-  mol.distancesOutdated = true;
-}
 
 void GtermBuildIndex(Molecule& mol) {
   mol.termIndex.assign(mol.atoms.size() * mol.atoms.size(), -1);
@@ -77,18 +52,11 @@ bool MolHasDistances(const Molecule& mol) {
   return mol.hasDistances && std::ranges::find(mol.terms, 0.0, &GedTerm::ra) == mol.terms.end();
 }
 
-void TermChk(Report& report, const Molecule& mol, TermChkMode mode) {
-  ForEachStatic(mol, [&](const Molecule& record) {
+void TermChk(const Molecule& mol) {
+  ForEachStatic(mol, [](const Molecule& record) {
     const char* name = record.name.c_str();
-    if (!record.hasAmplitudes) {
-      if (mode == TermChkMode::Fatal) FatalError("TermChk> Error: Vibro info for (%s) is not ready.", name);
-      report.OutPrint("TermChk> Warning: Vibro info for (%s) is not ready.\n", name);
-    }
-    if (!MolHasDistances(record)) {
-      if (mode == TermChkMode::Fatal)
-        FatalError("TermChk> Error: Geometry info for (%s) is not ready.", name);
-      report.OutPrint("TermChk> Warning: Geometry info for (%s) is not ready.\n", name);
-    }
+    if (!record.hasAmplitudes) FatalError("TermChk> Error: Vibro info for (%s) is not ready.", name);
+    if (!MolHasDistances(record)) FatalError("TermChk> Error: Geometry info for (%s) is not ready.", name);
   });
 }
 
@@ -110,17 +78,6 @@ double MolMaxTermR(const Molecule& mol) {
     for (const GedTerm& term : record.terms) largest = std::max(largest, term.ra);
   });
   return largest;
-}
-
-void MolSetTermGroups(Molecule& mol, std::optional<int> value) {
-  ForEachStatic(mol, [&](Molecule& record) {
-    if (!record.hasDistances) return;
-    if (value) {
-      for (GedTerm& term : record.terms) term.link = *value;
-    } else if (MolHasZMatrix(record)) {
-      LinkTermsToBonds(record);
-    }
-  });
 }
 
 double GtermCorr(const Molecule& mol, int i, int j) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "base/report.h"
 #include "molecule/registry.h"
 
@@ -11,10 +9,6 @@ namespace gado {
 
 /// The number of pairs of real atoms.
 inline int MolTermCount(const Molecule& mol) { return mol.nReal * (mol.nReal - 1) / 2; }
-
-/// Gives a static molecule that has its atoms one term of zeros for each pair of real atoms, in the order
-/// (1,0), (2,0), (2,1), ..., and the index to them. The distances are left outdated.
-void InitTerms(Molecule& mol);
 
 /// Rebuilds `termIndex`. A pair of real atoms without a term ends the job.
 void GtermBuildIndex(Molecule& mol);
@@ -29,10 +23,8 @@ void MolCalcGedTerms(Report& report, Molecule& mol);
 /// Whether the terms of a static molecule have an r_a to compute with; 0 is none.
 bool MolHasDistances(const Molecule& mol);
 
-enum class TermChkMode { Warn, Fatal };
-
-/// Complains of amplitudes or distances that are missing.
-void TermChk(Report& report, const Molecule& mol, TermChkMode mode);
+/// Ends the job if amplitudes or distances are missing.
+void TermChk(const Molecule& mol);
 
 /// Whether sM(s) can be computed: there are distances, amplitudes, g-functions and, for a dynamic molecule,
 /// a potential. Brings the terms up to date on the way. A job without molecules is not ready.
@@ -41,9 +33,6 @@ bool MolGedModelReady(Report& report, Molecules& molecules);
 
 /// The largest r_a; 0 without distances.
 double MolMaxTermR(const Molecule& mol);
-
-/// Sets the `link` of every term to the value or, without one, from the bonds of the z-matrix.
-void MolSetTermGroups(Molecule& mol, std::optional<int> value = {});
 
 /// The correction of two atoms; 0 where they have no term.
 double GtermCorr(const Molecule& mol, int i, int j);

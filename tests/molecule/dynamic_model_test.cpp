@@ -91,12 +91,10 @@ TEST(DynamicModel, PopulationsFollowBoltzmann) {
 
   LoadedJob loaded(geometry + kTwofoldBarrier);
   const Molecule& mol = loaded.job.molecules[0];
-  EXPECT_NEAR(mol.partitionSum, sum, 1e-9);
   EXPECT_NEAR(PotValue(mol, 0), 0, 1e-14);
   for (const Molecule& record : mol.ps) {
     const double x = GdynGetCoord(record);
     EXPECT_NEAR(record.amount, record.sing * std::exp(b * (std::cos(2 * x) - 1)) / sum, 1e-10);
-    EXPECT_NEAR(GdynPopulation(loaded.job.settings, mol, x, record.sing), record.amount, 1e-14);
   }
 
   const auto zmatrices = geometry.find("ZMATRIX");

@@ -37,7 +37,7 @@ TEST(TermLines, TakeTheirOptionalValuesByKind) {
   EXPECT_THAT(optional(FreeuParseLine(start + "4")), FieldsAre(0, 0, 4));
   EXPECT_THAT(optional(FreeuParseLine(start + "0.1 4")), FieldsAre(0.1, 0, 4));
   EXPECT_THAT(ShrinkuParseLine(" 7 C1 Cl12 1.7 0.05 0.1 0.2-0.001 010\n").term,
-              FieldsAre(0, 0, 1.7, 0.05, -0.001, 0, 0, 10, -1));
+              FieldsAre(0, 0, 1.7, 0.05, -0.001, 0, 0, 10));
 }
 
 TEST(TermLines, TellWhatIsWrongByACode) {
@@ -72,9 +72,6 @@ TEST(Terms, FollowTheGeometryLessTheirCorrections) {
   MolCalcGedTerms(loaded.job.report, mol);
   EXPECT_NEAR(mol.terms[0].ra, 1.8 - 0.002, 1e-12);
   EXPECT_NEAR(mol.terms[2].ra, 1.95 + 0.01, 1e-12);
-
-  MolSetTermGroups(mol);
-  EXPECT_THAT(std::tuple(mol.terms[0].link, mol.terms[1].link, mol.terms[2].link), FieldsAre(4, 0, -1));
 }
 
 TEST(Terms, StayAsTheyWereAfterARejectedField) {
@@ -115,8 +112,7 @@ TEST(Terms, GiveAMoleculeWithoutGeometryItsAtoms) {
 
   // These amplitudes bring no distance, and there is no geometry to take it from.
   loaded.Run(Freeu("D1 Cl2 1.27 0.07 0.0\n"));
-  EXPECT_EQ(FatalMessage([&] { TermChk(loaded.job.report, mol, TermChkMode::Fatal); }),
-            "TermChk> Error: Geometry info for (M) is not ready.");
+  EXPECT_EQ(FatalMessage([&] { TermChk(mol); }), "TermChk> Error: Geometry info for (M) is not ready.");
 }
 
 TEST(Terms, OfNewMoleculesAreNotReadyBecauseTheOldOnesWere) {
