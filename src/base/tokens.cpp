@@ -31,13 +31,9 @@ bool AddNumber(const std::string& token, Tokens& tokens) {
 }
 
 std::optional<CurveRef> ToCurveRef(const std::string& token) {
-  const auto dash = token.find('-');
-  if (dash == std::string::npos) return std::nullopt;
-  const auto dist = ToInt(token.substr(0, dash));
-  const auto curve = ToInt(token.substr(dash + 1));
-  if (!dist || !curve) return std::nullopt;
-  const auto fromZero = [](int number) { return std::max(number, INT_MIN + 1) - 1; };
-  return CurveRef{fromZero(*dist), fromZero(*curve)};
+  const auto [error, dist, curve] = ParseIntPair(token);
+  if (error != IntPair::Error::None) return std::nullopt;
+  return CurveRef{FromZero(dist), FromZero(curve)};
 }
 
 }  // namespace
@@ -84,6 +80,15 @@ std::optional<double> LeadingNumber(std::string text) {
     if (c == 'D' || c == 'd') c = 'e';
   }
   return NumberScanner(text).Real();
+}
+
+IntPair ParseIntPair(const std::string& token) {
+  const auto dash = token.find('-');
+  const auto first = ToInt(token.substr(0, dash));
+  if (!first) return {IntPair::Error::BadFirst};
+  const auto second = dash == std::string::npos ? std::nullopt : ToInt(token.substr(dash + 1));
+  if (!second) return {IntPair::Error::BadSecond};
+  return {IntPair::Error::None, *first, *second};
 }
 
 BaseTokens ParseBaseString(std::string_view line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,22 @@ std::optional<double> LeadingNumber(std::string text);
 
 inline bool IsInt(const std::string& token) { return ToInt(token).has_value(); }
 inline bool IsReal(const std::string& token) { return ToReal(token).has_value(); }
+
+/// The two integers on either side of the first "-" of a token. Messages print the error code.
+struct IntPair {
+  enum class Error { None = 0, BadFirst = 8, BadSecond = 9 };
+
+  Error error = Error::None;
+  int first = 0, second = 0;
+};
+
+IntPair ParseIntPair(const std::string& token);
+
+/// The code of a line that should list such pairs after its keyword and has none.
+inline constexpr int kNoPairsCode = 4;
+
+/// The index of what the job file counts from 1; safe for any number that it may give.
+constexpr int FromZero(int number) { return number == INT_MIN ? number : number - 1; }
 
 /// The tokens of a line by kind, each list in the order of the line.
 struct BaseTokens {

@@ -36,6 +36,9 @@ struct Atom {
   Vec3 r;
 };
 
+/// An atom at the origin with the mass that it has where none is given.
+inline Atom DefaultAtom(AtomSymbol symbol) { return {symbol, AtomNumber(symbol), DefaultMass(symbol), {}}; }
+
 /// What can be refined. Reports print the codes.
 enum class PrmType {
   Scale = 1,
@@ -95,6 +98,10 @@ struct ZMatrix {
 };
 
 inline constexpr PrmType kZmClasses[] = {PrmType::Bond, PrmType::Angle, PrmType::Dihedral, PrmType::Cart};
+
+/// The order in which reports list them, and in which the first member of a group is looked for.
+inline constexpr PrmType kZmClassesCartFirst[] = {PrmType::Cart, PrmType::Bond, PrmType::Angle,
+                                                  PrmType::Dihedral};
 
 inline bool IsZmClass(PrmType type) { return std::ranges::find(kZmClasses, type) != std::end(kZmClasses); }
 

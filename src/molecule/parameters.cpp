@@ -1,13 +1,13 @@
 #include "molecule/parameters.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "base/count.h"
 #include "base/fatal_error.h"
 #include "molecule/inertia.h"
 #include "molecule/placement.h"
+#include "molecule/zmatrix_values.h"
 
 namespace gado {
 namespace {
@@ -59,19 +59,14 @@ void ForEachGroup(const Molecules& molecules, Visit visit) {
   }
 }
 
-/// Whether the value in one slot of an internal line is measured along this chain of atoms.
+/// Whether a slot of an internal line is found by this chain of atoms, read from either end. The dihedral of
+/// a line that closes a ring with two distances is not.
 bool SlotSpans(const ZmLine& line, int slot, std::span<const int> atoms) {
-  const auto isChain = [&](std::initializer_list<int> chain) {
-    return std::ranges::equal(chain, atoms) ||
-           std::equal(chain.begin(), chain.end(), atoms.rbegin(), atoms.rend());
-  };
-  const auto& [first, second, third] = line.slots;
-  const int far = line.slots[slot].atom;
-  if (line.slots[slot].type == PrmType::Bond) return isChain({line.atom, far});
-  if (line.slots[slot].type == PrmType::Angle) {
-    return isChain({line.atom, std::abs(line.agn) == 2 ? second.atom : first.atom, far});
-  }
-  return line.agn == 0 && isChain({line.atom, first.atom, second.atom, third.atom});
+  if (line.slots[slot].type == PrmType::Dihedral && line.agn != 0) return false;
+  const std::array<int, 4> own = ZmSlotAtoms(line, slot);
+  const std::span chain(own.begin(), std::ranges::find(own, -1));
+  return std::ranges::equal(chain, atoms) ||
+         std::equal(chain.rbegin(), chain.rend(), atoms.begin(), atoms.end());
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ double PotValue(const Molecule& mol, double x) {
   return sum;
 }
 
+void PrintPotCoefs(Report& report, const Molecule& mol) {
+  report.OutPrint(" Parameters (kJ/mol): \n");
+  for (int k = 0; k < Count(mol.potCoefs); ++k) {
+    report.OutPrint("  V%d=% 1.14e %10d \n", k, mol.potCoefs[k].value, mol.potCoefs[k].group);
+  }
+}
+
 double ToKilojoules(EnergyUnit unit, double energy) {
   if (std::abs(energy) > kMaxEnergy) FatalError("POTENTIAL> Energy (%e) is too large. \n", energy);
   if (unit == EnergyUnit::Hartree) return energy * kKilojoulesPerHartree;

@@ -20,6 +20,9 @@ double PotBasis(PotKind kind, int k, double x);
 /// V(x) by the molecule's `PotType`; 0 without a potential.
 double PotValue(const Molecule& mol, double x);
 
+/// Lists the coefficients with their groups, as lines of a field of type FUNC.
+void PrintPotCoefs(Report& report, const Molecule& mol);
+
 /// An energy of the job file in kJ/mol. One that would overflow a fit ends the job.
 double ToKilojoules(EnergyUnit unit, double energy);
 

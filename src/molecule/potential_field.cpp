@@ -8,7 +8,6 @@
 #include "base/tokens.h"
 #include "molecule/populations.h"
 #include "molecule/potential.h"
-#include "molecule/term_lines.h"
 
 namespace gado {
 namespace {
@@ -165,9 +164,7 @@ bool ReadFunction(Report& report, const Settings& settings, const Lines& lines, 
   mol.potCoefs = coefs;
   mol.PotCoefNum = Count(coefs);
   report.OutPrint(" Function type: [%s] \n", type);
-  report.OutPrint(" Parameters (kJ/mol): \n");
-  for (int k = 0; k < Count(coefs); ++k)
-    report.OutPrint("  V%d=% 1.14e %10d \n", k, coefs[k].value, coefs[k].group);
+  PrintPotCoefs(report, mol);
   PcBoltzmann(settings, mol);
   return true;
 }

@@ -121,8 +121,6 @@ bool IsNumberedFromOneTo(const std::vector<TermLine>& lines, int count) {
   return smallest == 1 && largest == count;
 }
 
-Atom AtomOf(AtomSymbol symbol) { return {symbol, AtomNumber(symbol), DefaultMass(symbol), {}}; }
-
 /// Gives a molecule without atoms those that the lines name.
 bool TakeAtoms(Report& report, const TermFormat& format, const std::vector<TermLine>& lines, Molecule& mol) {
   if (!IsNumberedFromOneTo(lines, mol.nReal)) {
@@ -130,11 +128,11 @@ bool TakeAtoms(Report& report, const TermFormat& format, const std::vector<TermL
     return Reject(report, format.afterBadNumeration);
   }
   // No line names the only atom of a noble gas.
-  std::vector<Atom> atoms(mol.nReal, AtomOf(mol.formulaItems.front().sym));
+  std::vector<Atom> atoms(mol.nReal, DefaultAtom(mol.formulaItems.front().sym));
   for (const TermLine& line : lines) {
     for (const AtomLabel& label : line.atoms) {
       if (AtomNumber(label.sym) < 1) return RejectName(report, format, label);
-      atoms[label.number - 1] = AtomOf(label.sym);
+      atoms[label.number - 1] = DefaultAtom(label.sym);
     }
   }
   mol.atoms = std::move(atoms);

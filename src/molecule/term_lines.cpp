@@ -92,15 +92,6 @@ TermLine ShrinkuParseLine(const std::string& line) {
   return parsed;
 }
 
-IntPair ParseIntPair(const std::string& token) {
-  const auto dash = token.find('-');
-  const auto first = ToInt(token.substr(0, dash));
-  if (!first) return {IntPair::Error::BadFirst};
-  const auto second = dash == std::string::npos ? std::nullopt : ToInt(token.substr(dash + 1));
-  if (!second) return {IntPair::Error::BadSecond};
-  return {IntPair::Error::None, *first, *second};
-}
-
 int RENUM(Report& report, const std::string& line, std::vector<Renumbering>& pairs) {
   const Tokens tokens = Split(line);
   if (Count(tokens) < 2) return kNoPairsCode;

@@ -36,15 +36,4 @@ struct Renumbering {
 /// Adds the pairs of a line such as "RENUM=1-3,3-1". Returns 0 or the code that messages print.
 int RENUM(Report& report, const std::string& line, std::vector<Renumbering>& pairs);
 
-/// The two integers on either side of the first "-" of a token.
-struct IntPair {
-  enum class Error { None = 0, BadFirst = 8, BadSecond = 9 };
-  Error error = Error::None;
-  int first = 0, second = 0;
-};
-IntPair ParseIntPair(const std::string& token);
-
-/// The code of a line that should list such pairs after its keyword and has none.
-inline constexpr int kNoPairsCode = 4;
-
 }  // namespace gado

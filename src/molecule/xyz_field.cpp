@@ -16,10 +16,12 @@ namespace {
 using Cards = std::vector<XyzCard>;
 
 /// Up to three reals are x, y and z; of four, the first is the mass.
-Atom MakeAtom(AtomSymbol symbol, std::vector<double> reals) {
-  if (Count(reals) < 4) reals.insert(reals.begin(), DefaultMass(symbol));
-  reals.resize(4);
-  return {symbol, AtomNumber(symbol), reals[0], {reals[1], reals[2], reals[3]}};
+Atom MakeAtom(AtomSymbol symbol, const std::vector<double>& reals) {
+  Atom atom = DefaultAtom(symbol);
+  const int first = Count(reals) == 4 ? 1 : 0;
+  if (first > 0) atom.mass = reals.front();
+  for (int i = first; i < Count(reals); ++i) atom.r[i - first] = reals[i];
+  return atom;
 }
 
 bool CheckCard(Report& report, const XyzCard& card, const std::string& line) {
@@ -124,7 +126,7 @@ bool Store(Report& report, Molecule& mol, const Cards& cards, const std::vector<
 
 XyzCard XyzParseCard(std::string_view line) {
   using enum XyzCard::Error;
-  const std::vector<std::string> tokens = Split(line, " \r\n\t");
+  const std::vector<std::string> tokens = Split(line, kWhiteSpace);
   if (tokens.empty()) return {Empty};
   const std::optional<int> number = ToInt(tokens.front());
   const int symbolAt = number ? 1 : 0;

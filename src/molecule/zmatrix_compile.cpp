@@ -107,9 +107,9 @@ std::optional<ZMatrix> CompileField(Report& report, int debug, const std::string
 bool MakeAtoms(Report& report, const std::vector<ZmCard>& cards, Molecule& trial) {
   trial.atoms.resize(cards.size());
   for (int k = 0; k < Count(cards); ++k) {
-    const ZmCard& card = cards[k];
-    const double mass = card.Mass == 0 ? DefaultMass(card.AtSymb) : card.Mass;
-    trial.atoms[trial.zm.lines[k].atom] = {card.AtSymb, AtomNumber(card.AtSymb), mass, {}};
+    Atom& atom = trial.atoms[trial.zm.lines[k].atom];
+    atom = DefaultAtom(cards[k].AtSymb);
+    if (cards[k].Mass != 0) atom.mass = cards[k].Mass;
   }
   return std::ranges::all_of(trial.atoms, [&](const Atom& atom) {
     if (atom.Z == 0) report.OutPrint("  Anknown Z-Matrix Atom %c%c ", atom.sym.first, atom.sym.second);

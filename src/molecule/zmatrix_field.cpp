@@ -1,7 +1,6 @@
 #include "molecule/zmatrix_field.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
 #include "base/count.h"
@@ -73,7 +72,7 @@ std::optional<ZmCard> AsInternal(Cursor cursor, ZmCard card) {
   card.Mass = cursor.Real().value_or(0);
   while (cursor.Left() >= 2 && card.valueCount < 3) {
     const auto number = cursor.Int();
-    if (!number || !TakeValue(cursor, card, std::max(*number, INT_MIN + 1) - 1)) return std::nullopt;
+    if (!number || !TakeValue(cursor, card, FromZero(*number))) return std::nullopt;
   }
   if (card.valueCount >= 2) card.Typ = cursor.Int().value_or(0);
   if (cursor.Left() > 0) return std::nullopt;

@@ -37,7 +37,7 @@ struct Group {
 /// The groups that contribute, each as its first parameter describes it.
 std::vector<Group> CollectGroups(const ZMatrix& zm) {
   std::vector<Group> groups;
-  for (const PrmType type : {PrmType::Cart, PrmType::Bond, PrmType::Angle, PrmType::Dihedral}) {
+  for (const PrmType type : kZmClassesCartFirst) {
     for (const ZmParam& param : zm.Params(type)) {
       if (param.group < 1 || std::ranges::count(groups, param.group, &Group::number) > 0) continue;
       groups.push_back({param.group, type, param.sigma});

@@ -6,13 +6,13 @@
 #include "jobcontrol/reports/geometry_reports.h"
 #include "jobcontrol/reports/image_report.h"
 #include "jobcontrol/reports/info_report.h"
-#include "jobcontrol/reports/parameter_reports.h"
+#include "jobcontrol/reports/potential_report.h"
 #include "jobcontrol/reports/scattering_reports.h"
 #include "jobcontrol/reports/standards_report.h"
 #include "jobcontrol/reports/symmetry_reports.h"
 #include "jobcontrol/reports/system_reports.h"
 #include "jobcontrol/reports/term_reports.h"
-#include "jobcontrol/reports/zmatrix_report.h"
+#include "jobcontrol/reports/zmatrix_reports.h"
 
 namespace gado {
 namespace {

@@ -6,9 +6,6 @@
 
 namespace gado {
 
-/// PRINT=PARAMS: the named parameters of the z-matrix with errors and groups, angles always in degrees.
-void PrintParams(Report& report, const Settings& settings, Molecule& mol);
-
 /// PRINT=POTENTIAL: the coefficients, and the energy points beside the function's values.
 void PrintPotential(Report& report, const Settings& settings, Molecule& mol);
 

@@ -1,4 +1,4 @@
-#include "jobcontrol/reports/zmatrix_report.h"
+#include "jobcontrol/reports/zmatrix_reports.h"
 
 #include <algorithm>
 #include <string>
@@ -9,11 +9,11 @@
 namespace gado {
 namespace {
 
-constexpr int kRuleWidth = 58;
+constexpr int kParamsWidth = 55, kZMatrixWidth = 58;
 constexpr int kLiteralWidth = 13;
 
 /// The length of the longest name, where a literal value counts as `literalWidth`.
-int LongestName(const ZMatrix& zm, int literalWidth) {
+int LongestName(const ZMatrix& zm, int literalWidth = 0) {
   int longest = 0;
   for (const PrmType type : kZmClasses) {
     for (const ZmParam& param : zm.Params(type)) {
@@ -23,15 +23,16 @@ int LongestName(const ZMatrix& zm, int literalWidth) {
   return longest;
 }
 
-std::string ValueText(PrmType type, const ZmParam& param) {
-  return FmtNumberShort(IsAngular(type) ? param.value * kDegreesPerRadian : param.value, 8);
+/// A value or a sigma of this class, angles in degrees.
+std::string NumberText(PrmType type, double number) {
+  return FmtNumberShort(IsAngular(type) ? number * kDegreesPerRadian : number, 8);
 }
 
 std::string SlotText(const ZMatrix& zm, const ZmSlot& slot, int numberWidth, int nameWidth) {
   const ZmParam& param = zm.Params(slot.type)[slot.par];
   const std::string reference = slot.type == PrmType::Cart ? "" : std::to_string(slot.atom + 1);
   if (param.name.empty()) {
-    return Format(" %*s %12s", numberWidth, reference.c_str(), ValueText(slot.type, param).c_str());
+    return Format(" %*s %12s", numberWidth, reference.c_str(), NumberText(slot.type, param.value).c_str());
   }
   const std::string name = Format("%s%s", slot.coef < 0 ? "-" : "", param.name.c_str());
   return Format(" %*s %*s", numberWidth, reference.c_str(), nameWidth + 1, name.c_str());
@@ -53,13 +54,15 @@ void PrintAtomLines(Report& report, const Molecule& mol) {
   }
 }
 
-void PrintVariables(Report& report, const ZMatrix& zm) {
-  const int width = LongestName(zm, 0);
-  if (width > 0) report.Write(" \n Variables:\n");
-  for (const PrmType type : {PrmType::Cart, PrmType::Bond, PrmType::Angle, PrmType::Dihedral}) {
+enum class Sigmas { Shown, LeftOut };
+
+void PrintNamedParams(Report& report, const ZMatrix& zm, Sigmas sigmas) {
+  const int width = LongestName(zm);
+  for (const PrmType type : kZmClassesCartFirst) {
     for (const ZmParam& param : zm.Params(type)) {
       if (param.name.empty()) continue;
-      report.Write(" %*s    %12s", width, param.name.c_str(), ValueText(type, param).c_str());
+      report.Write(" %*s    %12s", width, param.name.c_str(), NumberText(type, param.value).c_str());
+      if (sigmas == Sigmas::Shown) report.Write("    %12s", NumberText(type, param.sigma).c_str());
       if (param.group != 0) report.Write("% 10d", param.group);
       report.Write("\n");
     }
@@ -68,13 +71,28 @@ void PrintVariables(Report& report, const ZMatrix& zm) {
 
 }  // namespace
 
+void PrintParams(Report& report, const Settings& /*settings*/, Molecule& mol) {
+  if (!MolHasZMatrix(mol) || !MolHasOwnAtoms(mol)) return;
+  const int nameWidth = LongestName(mol.zm);
+  report.Write(" \n");
+  report.Write(" %s(%3.2f)> Z-matrix parameters (Angstroms and Degrees):\n", mol.name.c_str(),
+               100 * mol.amount);
+  report.Rule(kParamsWidth);
+  report.Write("%*s Name |     c-Value     |      St.Dev     |    Group    \n", std::max(nameWidth - 5, 0),
+               "");
+  report.Rule(kParamsWidth);
+  PrintNamedParams(report, mol.zm, Sigmas::Shown);
+  report.Rule(kParamsWidth);
+}
+
 void PrintZMatrix(Report& report, const Settings& /*settings*/, Molecule& mol) {
   if (!MolHasZMatrix(mol) || !MolHasOwnAtoms(mol)) return;
   report.Write(" \n %s> GADO Z-Matrix\n", mol.name.c_str());
-  report.Rule(kRuleWidth);
+  report.Rule(kZMatrixWidth);
   PrintAtomLines(report, mol);
-  PrintVariables(report, mol.zm);
-  report.Rule(kRuleWidth, "\n");
+  if (LongestName(mol.zm) > 0) report.Write(" \n Variables:\n");
+  PrintNamedParams(report, mol.zm, Sigmas::LeftOut);
+  report.Rule(kZMatrixWidth, "\n");
 }
 
 }  // namespace gado
