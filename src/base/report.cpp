@@ -71,4 +71,15 @@ void ReportOk(Report& report, const Stopwatch& watch) {
   report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());
 }
 
+bool ReportOutcome(Report& report, bool succeeded) {
+  report.Screen(succeeded ? "Ok\n" : "Err\n");
+  return succeeded;
+}
+
+bool ReportOutcome(Report& report, bool succeeded, const Stopwatch& watch) {
+  if (!succeeded) return ReportOutcome(report, false);
+  ReportOk(report, watch);
+  return true;
+}
+
 }  // namespace gado

@@ -64,27 +64,19 @@ void ReportTitle(Report& report, const std::string& title);
 /// "Ok" on the screen and the time taken in the report: how the reading of a data field ends.
 void ReportOk(Report& report, const Stopwatch& watch);
 
-/// The frame around the reading of a data field. After the title `read` runs and tells whether it
+/// "Ok" or "Err" on the screen, for work whose time is not reported. Passes `succeeded` on.
+bool ReportOutcome(Report& report, bool succeeded);
+
+/// The same with the time of a success in the report.
+bool ReportOutcome(Report& report, bool succeeded, const Stopwatch& watch);
+
+/// The whole frame around the reading of a data field. After the title `read` runs and tells whether it
 /// succeeded, which is passed on.
 template <class Read>
 bool ReadInFrame(Report& report, const std::string& title, Read read) {
   const Stopwatch watch;
   ReportTitle(report, title);
-  if (!read()) {
-    report.Screen("Err\n");
-    return false;
-  }
-  ReportOk(report, watch);
-  return true;
-}
-
-/// The frame of a field that ends on the screen alone.
-template <class Read>
-bool ReadInUntimedFrame(Report& report, const std::string& title, Read read) {
-  ReportTitle(report, title);
-  const bool succeeded = read();
-  report.Screen(succeeded ? "Ok\n" : "Err\n");
-  return succeeded;
+  return ReportOutcome(report, read(), watch);
 }
 
 }  // namespace gado

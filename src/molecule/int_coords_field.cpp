@@ -73,20 +73,19 @@ bool ReadIntCoords(Report& report, const Settings& settings, const Molecule& mol
   ReportTitle(report, "Reading internal coordinates of " + mol.name);
   if (!mol.hasCoords) {
     report.OutPrint("  Cartesian coordinates of %s are not ready.\n", mol.name.c_str());
-    report.Screen("Err\n");
-    return false;
+    return ReportOutcome(report, false);
   }
   list.clear();
   const std::vector<IntCoord> coords = ReadCoords(report, source);
-  if (coords.empty()) report.OutPrint("  No internal coordinates were found.\n");
-  if (coords.empty() || !CheckCoords(report, mol, coords)) {
-    report.Screen("%s\n", coords.empty() ? "Warn" : "Err");
+  if (coords.empty()) {
+    report.OutPrint("  No internal coordinates were found.\n");
+    report.Screen("Warn\n");
     return false;
   }
+  if (!CheckCoords(report, mol, coords)) return ReportOutcome(report, false);
   if (settings.debug > 0) PrintCoords(report, coords);
   list = coords;
-  ReportOk(report, watch);
-  return true;
+  return ReportOutcome(report, true, watch);
 }
 
 }  // namespace gado

@@ -87,6 +87,17 @@ bool ReadPoints(Report& report, const Lines& lines, Molecule& mol) {
   return true;
 }
 
+bool ReadCurve(Report& report, const Settings& settings, const Lines& lines, Molecule& mol) {
+  if (std::ranges::all_of(lines, IsGroupLine)) {
+    report.OutPrint("  No energy points were found.\n");
+    return false;
+  }
+  if (!ReadPoints(report, lines, mol)) return false;
+  PotPrepare(report, settings, mol);
+  PcBoltzmann(settings, mol);
+  return true;
+}
+
 /// A line such as "V2 = -1.25 3".
 struct PotParam {
   std::string name;
@@ -172,17 +183,8 @@ bool ReadFunction(Report& report, const Settings& settings, const Lines& lines, 
 }  // namespace
 
 bool ReadPotential(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source) {
-  return ReadInUntimedFrame(report, "Reading potential field of " + mol.name, [&] {
-    const Lines lines = ReadLines(report, source);
-    if (std::ranges::all_of(lines, IsGroupLine)) {
-      report.OutPrint("  No energy points were found.\n");
-      return false;
-    }
-    if (!ReadPoints(report, lines, mol)) return false;
-    PotPrepare(report, settings, mol);
-    PcBoltzmann(settings, mol);
-    return true;
-  });
+  ReportTitle(report, "Reading potential field of " + mol.name);
+  return ReportOutcome(report, ReadCurve(report, settings, ReadLines(report, source), mol));
 }
 
 bool ReadPotFunction(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source) {

@@ -166,7 +166,7 @@ bool ReadTerms(Report& report, const Settings& settings, const TermFormat& forma
 }
 
 bool ReadAmplitudes(Report& report, const Settings& settings, const TermFormat& format, Molecule& mol,
-                    Molecule* parent, const FieldSource& source) {
+                    const FieldSource& source, Molecule* parent) {
   return ReadInFrame(report, "Reading GED amplitudes field of " + mol.name, [&] {
     if (!ReadTerms(report, settings, format, mol, source)) return false;
     mol.distancesOutdated = true;
@@ -179,21 +179,20 @@ bool ReadAmplitudes(Report& report, const Settings& settings, const TermFormat& 
 }  // namespace
 
 bool ReadGedTerms(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source) {
-  return ReadInUntimedFrame(report, "Reading GED terms field of " + mol.name, [&] {
-    if (!ReadTerms(report, settings, kGtrm, mol, source)) return false;
-    mol.hasDistances = true;
-    return true;
-  });
+  ReportTitle(report, "Reading GED terms field of " + mol.name);
+  const bool accepted = ReadTerms(report, settings, kGtrm, mol, source);
+  if (accepted) mol.hasDistances = true;
+  return ReportOutcome(report, accepted);
 }
 
-bool ReadAmplFree(Report& report, const Settings& settings, Molecule& mol, Molecule* parent,
-                  const FieldSource& source) {
-  return ReadAmplitudes(report, settings, kFreeu, mol, parent, source);
+bool ReadAmplFree(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
+                  Molecule* parent) {
+  return ReadAmplitudes(report, settings, kFreeu, mol, source, parent);
 }
 
-bool ReadAmplShrink(Report& report, const Settings& settings, Molecule& mol, Molecule* parent,
-                    const FieldSource& source) {
-  return ReadAmplitudes(report, settings, kShrinku, mol, parent, source);
+bool ReadAmplShrink(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
+                    Molecule* parent) {
+  return ReadAmplitudes(report, settings, kShrinku, mol, source, parent);
 }
 
 }  // namespace gado

@@ -14,9 +14,9 @@ bool ReadGedTerms(Report& report, const Settings& settings, Molecule& mol, const
 
 /// Types FREEU and SHRINKU: r_a follows from the geometry. `parent` is the molecule's MolParent, whose extra
 /// pseudoconformers may be waiting for these amplitudes.
-bool ReadAmplFree(Report& report, const Settings& settings, Molecule& mol, Molecule* parent,
-                  const FieldSource& source);
-bool ReadAmplShrink(Report& report, const Settings& settings, Molecule& mol, Molecule* parent,
-                    const FieldSource& source);
+bool ReadAmplFree(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
+                  Molecule* parent);
+bool ReadAmplShrink(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
+                    Molecule* parent);
 
 }  // namespace gado

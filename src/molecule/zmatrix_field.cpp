@@ -5,6 +5,7 @@
 
 #include "base/count.h"
 #include "base/tokens.h"
+#include "molecule/pseudoconformers.h"
 #include "molecule/zmatrix_compile.h"
 
 namespace gado {
@@ -125,7 +126,7 @@ std::variant<std::monostate, ZmCard, ZmVar> ZmParseLine(Report& report, std::str
 }
 
 bool ReadFreeZM(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
-                const std::function<void()>& onAccepted) {
+                Molecule* parent) {
   return ReadInFrame(report, "Reading z-matrix field of " + mol.name, [&] {
     FieldReader reader(report, source);
     if (!reader.IsOpen()) return false;
@@ -138,7 +139,7 @@ bool ReadFreeZM(Report& report, const Settings& settings, Molecule& mol, const F
       report.OutPrint("  Z-matrix check error.\n");
       return false;
     }
-    if (onAccepted) onAccepted();
+    GdynAfterZMatrix(report, settings, parent);
     return true;
   });
 }

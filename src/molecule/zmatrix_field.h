@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,8 +47,9 @@ struct ZmField {
 std::variant<std::monostate, ZmCard, ZmVar> ZmParseLine(Report& report, std::string_view line);
 
 /// Reads a field of type FREEZM and gives the molecule its z-matrix and coordinates; a field that is
-/// rejected changes nothing. `onAccepted` brings up to date what depends on the geometry.
+/// rejected changes nothing. `parent` is the molecule's MolParent, whose extra pseudoconformers may be
+/// waiting for this geometry.
 bool ReadFreeZM(Report& report, const Settings& settings, Molecule& mol, const FieldSource& source,
-                const std::function<void()>& onAccepted = {});
+                Molecule* parent = nullptr);
 
 }  // namespace gado

@@ -46,9 +46,7 @@ std::optional<std::vector<SrchGroup>> SrchReadJob(Report& report, const FieldSou
   report.OutPrint("Reading SEARCH job info.\n");
   report.Screen("Reading SEARCH job info.....");
   std::vector<SrchGroup> ranges;
-  const bool read = ReadRanges(report, source, ranges);
-  report.Screen(read ? "Ok\n" : "Err\n");
-  if (!read) return std::nullopt;
+  if (!ReportOutcome(report, ReadRanges(report, source, ranges))) return std::nullopt;
   return ranges;
 }
 

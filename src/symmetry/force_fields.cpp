@@ -159,16 +159,13 @@ bool ReadForceField(Report& report, const Settings& settings, Molecule& mol, con
                   mol.name.c_str());
 
   std::optional<std::vector<double>> values = ReadConstants(report, settings, mol, source, format);
-  if (!values) {
-    report.Screen("Err\n");
-  } else if (cubic) {
+  if (!values) return ReportOutcome(report, false);
+  if (cubic) {
     mol.cartFc3 = {3 * mol.nReal, std::move(*values)};
-    report.Screen("Ok\n");
-  } else {
-    mol.cartFc2 = FromLowerTriangle(3 * mol.nReal, *values);
-    ReportOk(report, watch);
+    return ReportOutcome(report, true);
   }
-  return values.has_value();
+  mol.cartFc2 = FromLowerTriangle(3 * mol.nReal, *values);
+  return ReportOutcome(report, true, watch);
 }
 
 }  // namespace

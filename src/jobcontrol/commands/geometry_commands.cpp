@@ -8,7 +8,6 @@
 #include "molecule/int_coords_field.h"
 #include "molecule/parameters.h"
 #include "molecule/placement.h"
-#include "molecule/pseudoconformers.h"
 #include "molecule/xyz_field.h"
 #include "molecule/zmatrix_field.h"
 
@@ -50,8 +49,7 @@ void SetParameter(Job& job, const JobString& line, const SetTarget& target, Mole
 void ZmatrixCommand(Job& job, const JobString& line) {
   const auto field = ParseFieldCommand(job, line, kZmatrix);
   if (!field) return;
-  ReadFreeZM(job.report, job.settings, field->mol, field->source,
-             [&] { GdynAfterZMatrix(job.report, job.settings, MolParent(job.molecules, field->mol)); });
+  ReadFreeZM(job.report, job.settings, field->mol, field->source, MolParent(job.molecules, field->mol));
 }
 
 void MolXyzCommand(Job& job, const JobString& line) {

@@ -6,20 +6,25 @@
 #include "molecule/term_field.h"
 
 namespace gado {
+namespace {
+
+constexpr FieldSyntax kGedTerms = {
+    "GEDTERMS", {"GTRM"}, "Incorrect molecule name (%s) in GEDTERMS input field.\n"};
+constexpr FieldSyntax kAmplitudes = {
+    "AMPLITUDES", {"SHRINKU", "FREEU"}, "Molecule name (%s) in AMPLITUDES input field incorrect.\n"};
+
+}  // namespace
 
 void GedTermsCommand(Job& job, const JobString& line) {
-  const auto field = ParseFieldCommand(
-      job, line, {"GEDTERMS", {"GTRM"}, "Incorrect molecule name (%s) in GEDTERMS input field.\n"});
+  const auto field = ParseFieldCommand(job, line, kGedTerms);
   if (field) ReadGedTerms(job.report, job.settings, field->mol, field->source);
 }
 
 void AmplitudesCommand(Job& job, const JobString& line) {
-  const auto field = ParseFieldCommand(
-      job, line,
-      {"AMPLITUDES", {"SHRINKU", "FREEU"}, "Molecule name (%s) in AMPLITUDES input field incorrect.\n"});
+  const auto field = ParseFieldCommand(job, line, kAmplitudes);
   if (!field) return;
   const auto read = field->type == "FREEU" ? ReadAmplFree : ReadAmplShrink;
-  read(job.report, job.settings, field->mol, MolParent(job.molecules, field->mol), field->source);
+  read(job.report, job.settings, field->mol, field->source, MolParent(job.molecules, field->mol));
 }
 
 void PotentialCommand(Job& job, const JobString& line) {
