@@ -1,10 +1,12 @@
 #include "molecule/term_field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "base/count.h"
 #include "base/tokens.h"
+#include "molecule/placement.h"
 #include "molecule/pseudoconformers.h"
 #include "molecule/term_lines.h"
 #include "molecule/terms.h"
@@ -75,6 +77,19 @@ bool CheckLines(Report& report, const TermFormat& format, const std::vector<Term
     report.OutPrint("%sIncorrect GED term string (ret=%d).\n", format.indent, bad->error);
   }
   return Reject(report, format.afterBadTerm);
+}
+
+/// Powers of an amplitude and their products with the other values must stay finite.
+bool CheckValues(Report& report, const TermFormat& format, const std::vector<TermLine>& lines) {
+  for (int k = 0; k < Count(lines); ++k) {
+    const GedTerm& term = lines[k].term;
+    for (const double value : {term.ra, term.l, term.corr, term.a}) {
+      if (std::abs(value) <= kMaxCoordinate) continue;
+      report.OutPrint("%sValue (%g) in GED term %d is out of range.\n", format.indent, value, k + 1);
+      return Reject(report, format.afterBadTerm);
+    }
+  }
+  return true;
 }
 
 void Renumber(Report& report, const TermFormat& format, TermField& field) {
@@ -154,7 +169,10 @@ void StoreTerms(Report& report, const Settings& settings, const std::vector<Term
 bool ReadTerms(Report& report, const Settings& settings, const TermFormat& format, Molecule& mol,
                const FieldSource& source) {
   auto field = ReadLines(report, format, source);
-  if (!field || !CheckLines(report, format, field->lines, MolTermCount(mol))) return false;
+  if (!field || !CheckLines(report, format, field->lines, MolTermCount(mol)) ||
+      !CheckValues(report, format, field->lines)) {
+    return false;
+  }
   Renumber(report, format, *field);
   const auto fits = [&](const TermLine& line) { return FitsAtoms(report, format, line, mol.atoms); };
   if (mol.atoms.empty() ? !TakeAtoms(report, format, field->lines, mol)

@@ -1,7 +1,9 @@
 #include "molecule/terms.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/constants.h"
 #include "base/count.h"
 #include "base/fatal_error.h"
 #include "molecule/measure.h"
@@ -49,7 +51,8 @@ void MolCalcGedTerms(Report& report, Molecule& mol) {
 }
 
 bool MolHasDistances(const Molecule& mol) {
-  return mol.hasDistances && std::ranges::find(mol.terms, 0.0, &GedTerm::ra) == mol.terms.end();
+  return mol.hasDistances &&
+         std::ranges::none_of(mol.terms, [](const GedTerm& term) { return std::abs(term.ra) < kEps; });
 }
 
 void TermChk(const Molecule& mol) {

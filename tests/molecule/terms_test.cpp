@@ -79,6 +79,7 @@ TEST(Terms, StayAsTheyWereAfterARejectedField) {
   const std::pair<std::string, std::string> cases[] = {
       {"\nH3 H4 - 0.5 0.5\n", "Expected 3, but found 4. \n   Or may be blank lines present?\n"},
       {"H3 H4 - 0.5\n", "   Incorrect GED term string (ret=8).\n ...Err\n"},
+      {"H3 H4 - 1.0e300 0.5\n", "Value (1e+300) in GED term 3 is out of range."},
       {"H3 H5 - 0.5 0.5\n", "Atom number (5) incorrect."},
       {"H3 H3 - 0.5 0.5\n", "Atom pare (3-3) incorrect."},
       {"H3 O4 - 0.5 0.5\n", "Atom 4 name (O ) incorrect."},

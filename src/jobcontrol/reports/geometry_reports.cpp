@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/constants.h"
 #include "base/count.h"
 #include "base/format.h"
 #include "jobcontrol/commands/atom_arguments.h"
@@ -39,7 +40,7 @@ VibratingDistance WithVibration(const Molecule& mol, const GeomItem& bond) {
   const int i = bond.atoms[0], j = bond.atoms[1];
   if (!mol.hasAmplitudes) return {bond.value, bond.value};
   const double ra = bond.value - GtermCorr(mol, i, j), l = GtermAmpl(mol, i, j);
-  return {ra, ra == 0 ? 0 : ra + l * l / ra};
+  return {ra, std::abs(ra) < kEps ? 0 : ra + l * l / ra};
 }
 
 void PrintGeometryRow(Report& report, AngleUnit unit, const Molecule& mol, int number, const GeomItem& item,
