@@ -94,27 +94,47 @@ TEST(Inertia, AnAtomDoesNotRotateAndNoMassIsFatal) {
   EXPECT_EQ(FatalMessage([&] { MolInertia(nothing.atoms); }), "Incorrect molecular weight");
 }
 
-// Equilibrium structures and equilibrium constants (cm^-1) as the spectroscopic literature gives them.
-TEST(Inertia, RealMoleculesHaveTheirPublishedConstants) {
-  const struct {
-    const char* zmatrix;
-    std::array<double, 3> wavenumbers;
-    double tolerance;  // relative
-  } cases[] = {
-      {"C\nO 1 1.128323", {0, 1.93128087, 1.93128087}, 2e-5},
-      {"H\nCl 1 1.274552", {0, 10.593416, 10.593416}, 2e-5},
-      {"D\nCl 1 1.274581", {0, 5.448794, 5.448794}, 2e-5},
-      {"C\nO 1 1.1600\nO 1 1.1600 2 180.0", {0, 0.39163, 0.39163}, 1e-4},
-      {"S\nO 1 1.4308\nO 1 1.4308 2 119.31667",
-       {60502.69 / 29979.2458, 10359.234 / 29979.2458, 8845.82 / 29979.2458},
-       2e-4},
+// Optimised geometries with the constants that Gaussian printed for them, in GHz. From the outputs H2O.out
+// and HCN_singlet.out of the GoodVibes project, and freq.out (ammonia) and freq_a19031.out (hydrogen
+// peroxide) of RMG-Py.
+TEST(Inertia, ComputedMoleculesHaveTheConstantsPrintedForThem) {
+  // kRotConstantFactor lies 6e-6 below today's 505379.0.
+  constexpr double kTolerance = 1e-5;
+  const std::pair<const char*, std::array<double, 3>> cases[] = {
+      {"O -1.2105954 1.5431453\nH -0.2399072 1.5968864\nH -1.4839593 2.4760954",
+       {773.58478, 432.16330, 277.26766}},
+      {"C 0.3251712\nN 1.4917285\nH -0.7511705", {0, 43.518053, 43.518053}},
+      {"O 0.604051 -0.386909 0.241737\nO -0.591228 0.387814 0.270299\n"
+       "H 1.179355 0.176229 -0.286023\nH -1.192177 -0.177135 -0.226013",
+       {307.74209, 27.34146, 26.41636}},
+      {"N 0.0006141 -0.0009431 0.2795540\nH -0.418471 0.843329 -0.089425\n"
+       "H -0.5211490 -0.7834263 -0.0946874\nH 0.9390054 -0.0589597 -0.0954515",
+       {300.04751, 300.04751, 188.73668}},
   };
-  for (const auto& [zmatrix, wavenumbers, tolerance] : cases) {
-    Molecule mol = ZMatrixMolecule(zmatrix);
+  for (const auto& [field, printed] : cases) {
+    Molecule mol = XyzMolecule(field);
     const std::array<double, 3> constants = MolInertia(mol.atoms);
     for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(constants[axis] / 29979.2458, wavenumbers[axis], tolerance * wavenumbers[axis]) << zmatrix;
+      EXPECT_NEAR(constants[axis] / 1000, printed[axis], kTolerance * printed[axis]) << field;
     }
+  }
+}
+
+// The measured ground-state B in MHz, and the two distances that fit all four.
+TEST(Inertia, IsotopomersOfCarbonylSulfideHaveTheirMeasuredConstants) {
+  // B goes with the inverse square of the length, 2.72 Angstrom, which the rounded distances give to 1e-4.
+  constexpr double kTolerance = 2 * 1e-4 / 2.72;
+  const std::pair<const char*, double> cases[] = {
+      {"C\nO 1 1.1569\nS 1 1.5644 2 180.0", 6081.492},
+      {"C\nO 1 1.1569\nS 33.967867 1 1.5644 2 180.0", 5932.834},
+      {"C 13.003355\nO 1 1.1569\nS 1 1.5644 2 180.0", 6061.925},
+      {"C\nO 17.999160 1 1.1569\nS 1 1.5644 2 180.0", 5704.857},
+  };
+  for (const auto& [zmatrix, B] : cases) {
+    Molecule mol = ZMatrixMolecule(zmatrix);
+    EXPECT_THAT(MolInertia(mol.atoms),
+                ElementsAre(0, DoubleNear(B, kTolerance * B), DoubleNear(B, kTolerance * B)))
+        << zmatrix;
   }
 }
 
