@@ -7,6 +7,9 @@
 namespace gado {
 namespace {
 
+/// So that sums of masses and moments of inertia stay finite.
+constexpr double kMaxMass = 1e30;
+
 struct Tally {
   AtomSymbol sym;
   int expected = 0, found = 0;
@@ -60,8 +63,9 @@ bool CheckAtomsDistinct(Report& report, std::span<const int> atoms) {
 }
 
 bool CheckMass(Report& report, double mass) {
-  if (mass < 0) report.OutPrint(" Atom mass (%f) incorrect. \n", mass);
-  return mass >= 0;
+  const bool good = mass >= 0 && mass <= kMaxMass;
+  if (!good) report.OutPrint(" Atom mass (%f) incorrect. \n", mass);
+  return good;
 }
 
 }  // namespace gado

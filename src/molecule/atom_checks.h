@@ -20,6 +20,7 @@ bool CheckFormulaCounts(Report& report, const Molecule& mol, std::span<const Ato
 /// Whether no atom is described twice. The atoms count from 0 and are known to be below their count.
 bool CheckAtomsDistinct(Report& report, std::span<const int> atoms);
 
+/// A mass may be 0, but neither negative nor so large that its moments overflow.
 bool CheckMass(Report& report, double mass);
 
 }  // namespace gado

@@ -35,6 +35,7 @@ TEST(XyzField, ARejectedFieldSaysWhyAndChangesNothing) {
       {"O 0.0,0.0,0.0", " Err(7) card>"},
       {"1", " Err(101) card>"},
       {"O -16.0 0.0 0.0 0.0", " Atom mass (-16.000000) incorrect. \n"},
+      {"O 1.0e308 0.0 0.0 0.0", "Atom mass (1000"},
       {"O 1.0e200", " Coordinates out of range in card>"},
       {"O\n2 H 1.0\n4 H 2.0", "number 0 in card 1 \n   Incorrect atom number 4 in card 3 \n"},
       {"1 O\n2 H 1.0\n2 H 2.0", "  Atom number 2 is given twice.\n"},
