@@ -101,6 +101,16 @@ tau 118.5 -1)";
   EXPECT_EQ(From(second.substr(second.find("...Ok")), " Mol> GADO Z-Matrix"), first);
 }
 
+TEST(GeometryJobs, DebuggingShowsHowTheZMatrixWasUnderstood) {
+  const std::string report = RunJob(JobWith(kEthaneZMatrix, "debug = 3\n")).report;
+  for (const char* line :
+       {"RefAt=(0,1,2)  Par=(0.000000,0.000000,120.000000)  ParName=([rch],[acch],[])",
+        "Number of bonds must be           7  \n", "Number of bonds                   2  \n",
+        "RFZM> Angle 1(acch) = 111.200000 (3) \n", "   2/0/1 0 3/2/1 4/0/1 \n"}) {
+    EXPECT_THAT(report, HasSubstr(line));
+  }
+}
+
 TEST(GeometryJobs, CoordinateFieldsAreReadByTheirCommands) {
   const TempDir dir;
   dir.Write("water.xyz", "O\nH 0.96\nH 0.0 0.97\n");
