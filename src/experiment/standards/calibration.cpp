@@ -1,6 +1,7 @@
 #include "experiment/standards/calibration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/format.h"
 #include "experiment/standards/fit_iteration.h"
@@ -164,7 +165,8 @@ void FinalTable(const StdSetup& setup, IntTable& table, const std::vector<CurveR
   for (int k = 0; k < Count(refs); ++k) {
     IntCurve& curve = table[refs[k]];
     if (setup.settings.StdFindLambda) StdPolishLambda(setup, curve, refs[k]);
-    const std::string Ri = model.curves.empty() ? "none" : Format("%2.4f", model.curves[k].Rf);
+    const bool hasRi = !model.curves.empty() && std::isfinite(model.curves[k].Rf);
+    const std::string Ri = hasRi ? Format("%2.4f", model.curves[k].Rf) : "none";
     report.OutPrint("   (%d-%d): [ %s ]: Lam=%f (Rs=%2.4f) (Ri=%s) (mt=%2.4f) (bt=%2.4f) \n",
                     refs[k].dist + 1, refs[k].curve + 1, StandardName(curve.Std), curve.Lambda,
                     StdRFactor(curve), Ri.c_str(), setup.settings.StdVarScale ? model.curves[k].StdT : 1.0,
