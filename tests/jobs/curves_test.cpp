@@ -11,6 +11,8 @@
 namespace gado {
 namespace {
 
+using testing::DoubleNear;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 std::string IntField(const std::string& lines) { return "INT=INT,<i>,</i>\n<i>\n" + lines + "</i>\n"; }
@@ -54,10 +56,18 @@ TEST(CurveJobs, SbglFindsTheScaleBehindASector) {
       return t * r / 50 * IatGet(planted.run.job.molecules[1], s);
     };
     const Plate plate{.noise = 0.005, .NtoP = 210, .Lambda = 0.05, .background = background};
-    const IntCurve& curve = planted.Treat(plate, "StoP=10.0", sector + "SBGL=2,1-1\n");
+    const IntCurve& curve =
+        planted.Treat(plate, "StoP=10.0", sector + "SBGL=2,1-1\nPRINT=IAT,SEC,TSMS,SMS,BGL,RINT\n");
     EXPECT_NEAR(curve.t / t, 1, 0.01);
     EXPECT_LT(max_abs(curve.background), 0.01);
     EXPECT_THAT(planted.run.Text(), testing::Not(HasSubstr("Warn")));
+
+    const int k = 15;  // s = 5
+    const double sM = planted.truth.sMth[k], Iat = IatGet(planted.run.job.molecules[1], 5);
+    EXPECT_THAT(
+        NumbersAfter(From(planted.run.Text(), "At. Scat."), "   5.00000000"),
+        ElementsAre(DoubleNear(1 + sM / 5, 0.01), DoubleNear(0, 0.01), DoubleNear(sM, 0.02),
+                    DoubleNear(sM, 1e-7), DoubleNear(background(5) / t / Iat, 1e-7), DoubleNear(Iat, 1e-7)));
   }
 }
 

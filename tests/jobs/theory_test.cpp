@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "support/loaded_job.h"
 #include "support/phosgene.h"
 #include "support/program.h"
 
@@ -37,6 +40,22 @@ TEST(TheoryJobs, RadialDistributionOfTheExampleShowsItsDistances) {
   ASSERT_EQ(peak.size() + valley.size(), 6u);
   EXPECT_NEAR(peak[0] / peak[1], 1, 0.02);
   EXPECT_LT(valley[0], 0);
+}
+
+TEST(TheoryJobs, EveryKindOfTransformFindsTheTheoryInACurveWithoutNoise) {
+  LoadedJob truth(PhosgeneJob());
+  const std::string commands =
+      WithField("INT=INT", "i", IntFieldLines(1, truth.AddCurve({}))) + "BGL=8,1-1\nFUR=1-1\n";
+  std::set<double> heights;
+  for (const std::string key :
+       {"FurType=classic", "FurType=modern", "FurType=old", "FurDivGf=0", "FurMultR=0", "FurDamp=0.0"}) {
+    const RunResult run =
+        RunJob(PhosgeneJob("GedBglApproxType=chebpolynom\nFurRto=2.0\n" + key + "\n") + commands);
+    const std::vector<double> peak = NumbersAfter(From(run.report, "Radial distribution"), "  1.7400");
+    ASSERT_EQ(peak.size(), 3u) << key;
+    EXPECT_NEAR(peak[0] / peak[1], 1, 1e-3) << key;
+    EXPECT_TRUE(heights.insert(peak[1]).second) << key << " has no effect";
+  }
 }
 
 TEST(TheoryJobs, BadLines) {
