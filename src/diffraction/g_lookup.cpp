@@ -85,12 +85,6 @@ double IatGet(const Molecule& mol, double s) {
   FatalError("Iat>%s> Not found valid Iat for s=%f \n", mol.name.c_str(), s);
 }
 
-double GfGetTerm(const Molecule& mol, int k, double s) {
-  if (s == 0) return 0;
-  if (const std::optional<int> point = FindGridPoint(mol.gf.GfS, s)) return mol.gf.GfTerms[k].g.y[*point];
-  FatalError("GF>%s> Not found valid G-function (%d) for s=%f \n", mol.name.c_str(), k, s);
-}
-
 double GfGetAtoms(const Molecule& mol, int i, int j, double s) {
   if (s == 0) return 0;
   const int point = PointForAtoms(mol, i, j, s);

@@ -19,7 +19,6 @@ int GfPairIndex(const Molecule& mol, int i, int j);
 
 /// Values at a point of the molecule's grid. Any other s is fatal.
 double IatGet(const Molecule& mol, double s);
-double GfGetTerm(const Molecule& mol, int k, double s);
 double GfGetAtoms(const Molecule& mol, int i, int j, double s);
 
 /// The g-function of every GED term of a record at a set of points, laid out for the sM(s) kernel. It stays

@@ -30,15 +30,6 @@ void AddRecordSms(const Scatterer& scatterer, Values s, const GfSamples& g, int 
   }
 }
 
-std::vector<double> MoleculeSms(Values s, const Molecule& mol, GfSamples (*sample)(const Molecule&, Values)) {
-  std::vector<Scatterer> scatterers;
-  AddScatterers(scatterers, mol, 0, 1, 1);
-  std::vector<double> sM(s.size());
-  for (const Scatterer& scatterer : scatterers)
-    AddRecordSms(scatterer, s, sample(*scatterer.record, s), 0, sM);
-  return sM;
-}
-
 void RequireMolecules(const Molecules& molecules) {
   if (molecules.empty()) FatalError("sMs: None molecules for calc sMs!");
 }
@@ -52,10 +43,13 @@ void SmsUpdateTerms(Report& report, Molecules& molecules) {
   }
 }
 
-std::vector<double> GintMolSMS(Values s, const Molecule& mol) { return MoleculeSms(s, mol, GfSampleGrid); }
-
 std::vector<double> GintMolSMSSpline(Values s, const Molecule& mol) {
-  return MoleculeSms(s, mol, GfSampleSpline);
+  std::vector<Scatterer> scatterers;
+  AddScatterers(scatterers, mol, 0, 1, 1);
+  std::vector<double> sM(s.size());
+  for (const Scatterer& scatterer : scatterers)
+    AddRecordSms(scatterer, s, GfSampleSpline(*scatterer.record, s), 0, sM);
+  return sM;
 }
 
 std::vector<double> SmsMixtureSpline(Values s, const Molecules& molecules) {

@@ -18,9 +18,8 @@ namespace gado {
 /// amplitudes.
 void SmsUpdateTerms(Report& report, Molecules& molecules);
 
-/// sM(s) of one molecule, without its mole fraction, from its terms as they are. Workers may call these.
-/// The first takes grid points only; the second any s, best a few thousand at a time.
-std::vector<double> GintMolSMS(Values s, const Molecule& mol);
+/// sM(s) of one molecule, without its mole fraction, from its terms as they are. It takes any s, best a few
+/// thousand at a time. Workers may call it.
 std::vector<double> GintMolSMSSpline(Values s, const Molecule& mol);
 
 /// sM(s) of the mixture at any s, by GintMolSMSSpline.

@@ -43,8 +43,9 @@ TEST(GFunctions, FollowTheirDefinitionsAtTheNodesOfTheTable) {
     };
     const double Iat = atom(6) + 4 * atom(17);
     EXPECT_NEAR(IatGet(mol, s) / Iat, 1, 1e-7) << s;
-    EXPECT_NEAR(GfGetTerm(mol, 0, s), 2 * f(6) * f(17) * std::cos(eta(6) - eta(17)) / Iat, 1e-7) << s;
-    EXPECT_NEAR(GfGetTerm(mol, 1, s), 2 * f(17) * f(17) / Iat, 1e-7) << s;
+    EXPECT_NEAR(splint_ran(mol.gf.GfTerms[0].g, s), 2 * f(6) * f(17) * std::cos(eta(6) - eta(17)) / Iat, 1e-7)
+        << s;
+    EXPECT_NEAR(splint_ran(mol.gf.GfTerms[1].g, s), 2 * f(17) * f(17) / Iat, 1e-7) << s;
   }
   EXPECT_EQ(mol.gf.GfIat[0], 0.2);
   EXPECT_EQ(mol.gf.GfTerms[0].g.y[0], 0);
@@ -57,7 +58,7 @@ TEST(GFunctions, ApproachRutherfordScatteringBetweenTheVoltagesOfTheTable) {
   const Molecule& mol = loaded.job.molecules[0];
   const double gamma = 1 + AcceleratingVoltage(0.055) / 511, s = 40.2;
   EXPECT_NEAR(IatGet(mol, s) * std::pow(0.529177 * s * s, 2) / (2 * 4 * (gamma * gamma + 1)), 1, 0.002);
-  EXPECT_NEAR(GfGetTerm(mol, 0, s), gamma * gamma / (gamma * gamma + 1), 0.001);
+  EXPECT_NEAR(splint_ran(mol.gf.GfTerms[0].g, s), gamma * gamma / (gamma * gamma + 1), 0.001);
 }
 
 TEST(GFunctions, TermsFollowTheFormula) {

@@ -113,7 +113,7 @@ TEST_F(Radial, SeamsPassFromTheoryToExperimentAtEachPointsOwnS) {
   job.settings.FurType = FurKind::Modern;
   SmsCurve experiment = Join();
   const SmsCurve theory = MatchTheory(job.report, job.settings, job.molecules, experiment);
-  const double scale = theory.sM[5] / GintMolSMS(theory.s, job.molecules[0])[5];
+  const double scale = theory.sM[5] / GintMolSMSSpline(theory.s, job.molecules[0])[5];
   EXPECT_NEAR(scale, 0.8, 0.03);
 
   const int first = 11;  // after 0, 0.2, ..., 2.0

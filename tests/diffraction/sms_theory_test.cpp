@@ -43,7 +43,7 @@ TEST(SmsTheory, WeighsMoleculesByMoleFractionAndPseudoconformersByPopulation) {
   Molecules& molecules = loaded.job.molecules;
   const std::vector<double> s = molecules[1].gf.GfS;
   const std::vector<double> sM = SmsTheory(loaded.job.report, molecules, s);
-  const std::vector<double> dynamic = GintMolSMS(s, molecules[0]);
+  const std::vector<double> dynamic = GintMolSMSSpline(s, molecules[0]);
   ASSERT_EQ(Count(molecules[0].ps), 5);
   EXPECT_GT(molecules[0].ps[0].amount, 2 * molecules[0].ps[2].amount);
   for (int p = 0; p < Count(s); ++p) {

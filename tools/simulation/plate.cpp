@@ -16,8 +16,8 @@ double GaussianNoise(Random& random) {
 }
 
 IntCurve BlankCurve(const Plate& plate) {
-  std::vector<double> s(static_cast<int>((plate.to - plate.from + GfTolerance) / plate.step) + 1);
-  for (int p = 0; p < Count(s); ++p) s[p] = plate.from + p * plate.step;
+  const int count = static_cast<int>((plate.to - plate.from + GfTolerance) / plate.step) + 1;
+  const std::vector<double> s = even_points(plate.from, plate.step, count);
 
   IntCurve curve;
   IntAllocCurve(curve, s);

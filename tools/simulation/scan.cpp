@@ -6,6 +6,7 @@
 #include "base/constants.h"
 #include "base/count.h"
 #include "base/powers.h"
+#include "diffraction/camera.h"
 #include "simulation/plate.h"
 
 namespace gado {
@@ -39,7 +40,7 @@ double ScannedDensity(const Scanner& scanner, double density) {
 
 Function RingPattern(double nozzleToPlate, double lambda) {
   return [=](double R) {
-    const double s = 4 * kPi / lambda * std::sin(std::atan(R / nozzleToPlate) / 2);
+    const double s = SAtRadius(nozzleToPlate, lambda, R);
     const auto term = [s](double weight, double r, double l) {
       return weight * std::exp(-l * l * s * s / 2) * std::sin(s * r) / (s * r);
     };

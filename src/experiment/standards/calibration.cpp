@@ -124,7 +124,7 @@ void MatchEndSlopes(SectorFunction& sector) {
   const CubicSpline &total = sector.SecTotal, &r3Div = sector.SecR3Div;
   const auto slope = [&](int node) {
     const double r = total.x[node];
-    return total.y[node] * (3 / r + spld1y(r3Div, r) / r3Div.y[node]);
+    return total.y[node] * (3 / r + SecDerivative(sector, r, SectorKind::R3Div) / r3Div.y[node]);
   };
   sector.SecTotal = spline_prepare(total.x, total.y, slope(0), slope(Count(total.x) - 1));
 }

@@ -67,7 +67,7 @@ TEST(Standards, SmsIsThatOfTheWholeMolecule) {
     InitGf(mol, curve.s);
     IatCalc(mol, AcceleratingVoltage(curve.Lambda));
     EXPECT_EQ(StdCalcSms(curve), mol.gf.GfIat);
-    EXPECT_THAT(curve.sMth, Pointwise(DoubleNear(1e-12), GintMolSMS(curve.s, mol)));
+    EXPECT_THAT(curve.sMth, Pointwise(DoubleNear(1e-12), GintMolSMSSpline(curve.s, mol)));
   }
 }
 
