@@ -2,6 +2,8 @@
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_TARGETS ?= job tiff
+FUZZ_SECONDS ?= 900
 SOURCES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
 
 BUILD_PACKAGES = g++ cmake
@@ -12,7 +14,7 @@ build = cmake -S . -B $(1) --log-level=WARNING $(CMAKE_FLAGS) $(3) && \
 	MAKEFLAGS=--no-print-directory cmake --build $(1) -j $(JOBS) --target $(2)
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-.PHONY: gado example test test-sanitized test-threads bench example-curves example-scans scattering-table \
+.PHONY: gado example test test-sanitized test-threads fuzz bench example-curves example-scans scattering-table \
 	format check-format tidy clean
 
 gado:
@@ -40,6 +42,13 @@ test-threads:
 	@tools/need-packages $(TEST_PACKAGES)
 	@$(call build,build/tsan,gado_tests,-DGADO_SANITIZE=thread)
 	$(CTEST) --test-dir build/tsan -R Threads
+
+# Each of FUZZ_TARGETS for FUZZ_SECONDS, in JOBS processes; see tests/fuzz/README.md.
+fuzz:
+	@tools/need-packages $(BUILD_PACKAGES) clang libclang-rt-dev llvm
+	@$(call build,build/fuzz,gado_fuzzers,-DCMAKE_CXX_COMPILER=clang++ -DGADO_FUZZ=ON \
+		-DGADO_SANITIZE=address$(comma)undefined)
+	@for target in $(FUZZ_TARGETS); do tests/fuzz/run build/fuzz $$target $(FUZZ_SECONDS) $(JOBS) || exit 1; done
 
 bench:
 	@tools/need-packages $(TEST_PACKAGES) libbenchmark-dev
