@@ -37,6 +37,9 @@ void AddFuzzFiles(const TempDir& dir) {
 }
 
 std::string NotFiniteLine(const std::string& report) {
+  for (const char* cause : {"and no R-factor", "of the variables undetermined"}) {
+    if (report.find(cause) != report.npos) return "";
+  }
   const std::string_view results = std::string_view(report).substr(0, report.rfind(" Program error! \n"));
   const std::size_t at = std::min(FindWord(results, "nan"), FindWord(results, "inf"));
   if (at == results.npos) return "";

@@ -20,7 +20,7 @@ void AddFuzzFiles(const TempDir& dir);
 inline const std::string kImageUnderTest = "scan.tif";
 
 /// The first line of a report that shows "nan" or "inf" as a result; empty if there is none. The message
-/// of a fatal error is no result.
+/// of a fatal error is no result, and an infinite R-factor or condition may have its cause reported.
 std::string NotFiniteLine(const std::string& report);
 
 }  // namespace gado
