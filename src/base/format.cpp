@@ -1,5 +1,7 @@
 #include "base/format.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -14,6 +16,15 @@ std::optional<std::string> Aligned(double value, int decimals, int room) {
     if (std::abs(value) < limit) return Format("%*s% 1.*f", blanks, "", decimals, value);
   }
   return std::nullopt;
+}
+
+std::size_t FindWord(std::string_view text, std::string_view word) {
+  const auto isLetter = [&](std::size_t at) {
+    return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]));
+  };
+  std::size_t at = text.find(word);
+  while (at != text.npos && (isLetter(at - 1) || isLetter(at + word.size()))) at = text.find(word, at + 1);
+  return at;
 }
 
 }  // namespace
@@ -48,6 +59,10 @@ std::string FmtNumber(double value, int decimals) {
 std::string FmtNumberShort(double value, int decimals) {
   if (auto fixed = Aligned(value, decimals, 3)) return *fixed;
   return Format("% 1.*e", decimals >= 3 ? decimals - 2 : decimals, value);
+}
+
+std::size_t FindNotFinite(std::string_view text) {
+  return std::min(FindWord(text, "nan"), FindWord(text, "inf"));
 }
 
 }  // namespace gado

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace gado {
 
@@ -14,6 +15,9 @@ std::string FmtNumber(double value, int decimals);
 
 /// A number with its decimal point in column 5; from 1000 on in exponent form with two decimals fewer.
 std::string FmtNumberShort(double value, int decimals);
+
+/// Where the text first has the word "nan" or "inf", as printf writes a number that is not finite; else npos.
+std::size_t FindNotFinite(std::string_view text);
 
 /// The width of a column that holds the numbers up to this one.
 constexpr int DigitCount(int number) { return number < 10 ? 1 : 1 + DigitCount(number / 10); }

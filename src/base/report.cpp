@@ -38,6 +38,7 @@ void Report::Append(std::string_view text) {
 
 void Report::Flush() {
   if (pending_.empty()) return;
+  if (FindNotFinite(pending_) != std::string::npos) ++notFiniteCount_;
   if (!file_ || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) != pending_.size()) {
     writeFailed_ = true;
     Screen("%s", pending_.c_str());

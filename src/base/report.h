@@ -25,6 +25,9 @@ class Report {
   /// Whether some text has missed the file, as on a full disk.
   bool WriteFailed() const { return writeFailed_; }
 
+  /// How many of the texts written so far show a number that is not finite.
+  long NotFiniteCount() const { return notFiniteCount_; }
+
   /// One blank and the text, which brings its own line end.
   [[gnu::format(printf, 2, 3)]] void OutPrint(const char* format, ...);
 
@@ -53,6 +56,7 @@ class Report {
   File file_;
   std::string pending_;
   bool writeFailed_ = false;
+  long notFiniteCount_ = 0;
   bool coolChar_ = false;
   int coolCharPosition_ = 0;
 };

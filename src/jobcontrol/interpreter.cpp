@@ -101,9 +101,19 @@ constexpr Command kCommands[] = {
     {"VIBPBM", VibPbmCommand, Fatal, "Bad VIBPBM string (ret=%d).\n"},
 };
 
+/// Absurd input can overflow in more places than any check foresees, so the results are watched as well.
+void RunWatched(Job& job, const Command& command, const JobString& line) {
+  const long before = job.report.NotFiniteCount();
+  command.run(job, line);
+  if (job.report.NotFiniteCount() == before) return;
+  job.report.OutPrint(
+      "Warning! Some results of %s are not finite. Look for zeros and absurd values in its data.\n",
+      std::string(command.keyword).c_str());
+}
+
 void RunCommand(Job& job, const Command& command, const std::string& text) {
   const std::optional<JobString> line = ParseJobString(text);
-  if (line || command.bare == Runs) return command.run(job, line.value_or(JobString{}));
+  if (line || command.bare == Runs) return RunWatched(job, command, line.value_or(JobString{}));
   if (command.bare == Fatal) FatalError(command.bareMessage, kNoArgumentsCode);
   job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
 }

@@ -16,7 +16,8 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 }
 
 /// One change in sixteen is the fuzzer's own, of bytes and from the dictionary.
-std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed) {
+std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                    unsigned seed) {
   static const gado::JobMutator mutator;
   if (seed % 16 == 0) return LLVMFuzzerMutate(data, size, maxSize);
   return mutator.Mutate({data, data + size}, seed).copy(reinterpret_cast<char*>(data), maxSize);

@@ -17,13 +17,13 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* kSeparators = " \t=,";
 
-constexpr const char* kIntegers[] = {"0",   "1",    "2",     "3",     "4",      "5",          "-1",         "-2",
-                                     "26",  "100",  "255",   "1000",  "46341",  "65536",      "1000000",    "9999",
-                                     "-1000", "2147483646", "2147483647", "-2147483648"};
-constexpr const char* kReals[] = {"0.0",    "-0.0",    "1.0",      "-1.0",     "0.5",     "2.0",      "60.0",
-                                  "90.0",   "100.0",   "180.0",    "360.0",    "0.001",   "1.0e-5",   "1.0e-9",
-                                  "1.0e-17", "1.0e-80", "1.0e-160", "1.0e-300", "5.0e-324", "1000.0", "1.0e5",
-                                  "3.0e9",  "1.0e19",  "1.0e80",   "1.0e160",  "1.0e300", "1.7e308", "-1.7e308"};
+constexpr const char* kIntegers[] = {
+    "0",   "1",    "2",     "3",     "4",       "5",    "-1",    "-2",         "26",         "100",
+    "255", "1000", "46341", "65536", "1000000", "9999", "-1000", "2147483646", "2147483647", "-2147483648"};
+constexpr const char* kReals[] = {
+    "0.0",   "-0.0",  "1.0",    "-1.0",   "0.5",     "2.0",     "60.0",     "90.0",     "100.0",    "180.0",
+    "360.0", "0.001", "1.0e-5", "1.0e-9", "1.0e-17", "1.0e-80", "1.0e-160", "1.0e-300", "5.0e-324", "1000.0",
+    "1.0e5", "3.0e9", "1.0e19", "1.0e80", "1.0e160", "1.0e300", "1.7e308",  "-1.7e308"};
 
 class Dice {
  public:
@@ -130,7 +130,8 @@ std::string OtherToken(Dice& dice, const Lines& tokens, int place, const Lines& 
   if (!dice.OneIn(16)) {
     if (const auto integer = ToInt(token)) return OtherInteger(dice, *integer);
     if (const auto real = ToReal(token)) return OtherReal(dice, *real);
-    if (std::isdigit(static_cast<unsigned char>(token[0]))) return Format("%d-%d", dice.Below(5), 1 + dice.Below(3));
+    if (std::isdigit(static_cast<unsigned char>(token[0])))
+      return Format("%d-%d", dice.Below(5), 1 + dice.Below(3));
   }
   return OtherWord(dice, tokens, place, donor);
 }

@@ -47,7 +47,8 @@ constexpr int kPatienceMicroseconds = 400'000;
 
 /// Makes the end of the patience act as Ctrl-C does, and leaves Ctrl-C itself to the fuzzer.
 void InstallPatience() {
-  struct sigaction fuzzers {}, pause {};
+  struct sigaction fuzzers {
+  }, pause{};
   sigaction(SIGINT, nullptr, &fuzzers);
   InstallSignalHandlers();
   sigaction(SIGINT, &fuzzers, &pause);
@@ -84,12 +85,14 @@ void KeepSuspect(const char* kind, std::string evidence, const std::string& job)
 
 void Judge(const std::string& job, const std::string& report) {
   if (report.ends_with("Program terminated. \n")) {
-    KeepSuspect("slow", report.substr(report.size() - std::min<std::size_t>(report.size(), 200)), job);
+    return KeepSuspect("slow", report.substr(report.size() - std::min<std::size_t>(report.size(), 200)), job);
   }
   const bool mayBeQuoted = job.find("nan") != job.npos || job.find("inf") != job.npos;
   const std::string line = mayBeQuoted ? "" : NotFiniteLine(report);
   if (line.empty()) return;
-  KeepSuspect("nan", line, job);
+  if (report.find("are not finite. Look for") != report.npos) return KeepSuspect("nan", line, job);
+  std::fprintf(stderr, "Not finite, and no warning: %s\n", line.c_str());
+  std::abort();
 }
 
 }  // namespace

@@ -107,19 +107,48 @@ TEST_P(Seed, SurvivesCommandsInAnyOrder) {
 INSTANTIATE_TEST_SUITE_P(All, Seed, testing::ValuesIn(FuzzFiles("seeds")), NameOf);
 
 /// Every command and report that names a molecule, with the fields of the seed "family".
-constexpr const char* kMoleculeCommands[] = {
-    "ZMATRIX=%s,FREEZM,<z>,</z>", "MOLXYZ=%s,XYZGADO,<xyz>,</xyz>", "FCXYZ=%s,XYZGADO,<xyz>,</xyz>",
-    "VIBINTC=%s,INTCGADO,<internal>,</internal>", "GEOMPRN=%s,INTCGADO,<internal>,</internal>",
-    "SET=BOND,%s,1,2,1.2", "SET=ANGLE,%s,2,1,3,120.0", "SET=TORSION,%s,4,1,2,3,170.0", "SPESR=%s",
-    "GEDTERMS=%s,GTRM,<terms>,</terms>", "AMPLITUDES=%s,FREEU,<u>,</u>", "POTENTIAL=%s,FUNC,<potential>,</potential>",
-    "GF=%s,AUTO,0.06", "F2C=%s,FREEFC,pcl3.fc", "F3C=%s,ARCHGAUSSIAN,pcl3.fc",
-    "THERMOFREQ=%s,SIMPFREQ,<frequencies>,</frequencies>", "SYMCOORDS=%s,MATRIX,<symmetry>,</symmetry>",
-    "CALCTHERMO=STAT,%s", "VIBPBM=DIRECT,%s", "PLOT=POTENTIAL,%s",
-    "PRINT=BOND,%s,1,2", "PRINT=ANGLE,%s,2,1,3", "PRINT=TORSION,%s,4,1,2,3", "PRINT=XYZ,%s", "PRINT=XYZERR,%s",
-    "PRINT=ALLGEOM,%s", "PRINT=ROTCONSTS,%s", "PRINT=GADOZM,%s", "PRINT=PARAMS,%s", "PRINT=POTENTIAL,%s",
-    "PRINT=VIBR,%s", "PRINT=TERMS,%s", "PRINT=RSORTU,%s", "PRINT=FURTERMS,%s", "PRINT=GRAPHTERMS,%s",
-    "PRINT=GF,%s", "PRINT=FULLIAT,%s", "PRINT=SYMMETRY,%s", "PRINT=SYMCOORDS,%s", "PRINT=MATRIXF2C,%s",
-    "PRINT=SHRINKF2C,%s", "PRINT=F3CGAUSS,%s"};
+constexpr const char* kMoleculeCommands[] = {"ZMATRIX=%s,FREEZM,<z>,</z>",
+                                             "MOLXYZ=%s,XYZGADO,<xyz>,</xyz>",
+                                             "FCXYZ=%s,XYZGADO,<xyz>,</xyz>",
+                                             "VIBINTC=%s,INTCGADO,<internal>,</internal>",
+                                             "GEOMPRN=%s,INTCGADO,<internal>,</internal>",
+                                             "SET=BOND,%s,1,2,1.2",
+                                             "SET=ANGLE,%s,2,1,3,120.0",
+                                             "SET=TORSION,%s,4,1,2,3,170.0",
+                                             "SPESR=%s",
+                                             "GEDTERMS=%s,GTRM,<terms>,</terms>",
+                                             "AMPLITUDES=%s,FREEU,<u>,</u>",
+                                             "POTENTIAL=%s,FUNC,<potential>,</potential>",
+                                             "GF=%s,AUTO,0.06",
+                                             "F2C=%s,FREEFC,pcl3.fc",
+                                             "F3C=%s,ARCHGAUSSIAN,pcl3.fc",
+                                             "THERMOFREQ=%s,SIMPFREQ,<frequencies>,</frequencies>",
+                                             "SYMCOORDS=%s,MATRIX,<symmetry>,</symmetry>",
+                                             "CALCTHERMO=STAT,%s",
+                                             "VIBPBM=DIRECT,%s",
+                                             "PLOT=POTENTIAL,%s",
+                                             "PRINT=BOND,%s,1,2",
+                                             "PRINT=ANGLE,%s,2,1,3",
+                                             "PRINT=TORSION,%s,4,1,2,3",
+                                             "PRINT=XYZ,%s",
+                                             "PRINT=XYZERR,%s",
+                                             "PRINT=ALLGEOM,%s",
+                                             "PRINT=ROTCONSTS,%s",
+                                             "PRINT=GADOZM,%s",
+                                             "PRINT=PARAMS,%s",
+                                             "PRINT=POTENTIAL,%s",
+                                             "PRINT=VIBR,%s",
+                                             "PRINT=TERMS,%s",
+                                             "PRINT=RSORTU,%s",
+                                             "PRINT=FURTERMS,%s",
+                                             "PRINT=GRAPHTERMS,%s",
+                                             "PRINT=GF,%s",
+                                             "PRINT=FULLIAT,%s",
+                                             "PRINT=SYMMETRY,%s",
+                                             "PRINT=SYMCOORDS,%s",
+                                             "PRINT=MATRIXF2C,%s",
+                                             "PRINT=SHRINKF2C,%s",
+                                             "PRINT=F3CGAUSS,%s"};
 
 class Relative : public testing::TestWithParam<const char*> {};
 
@@ -129,7 +158,8 @@ TEST_P(Relative, SurvivesEveryCommand) {
   for (const char* form : kMoleculeCommands) {
     // After BASE, after the geometry, and when the model is whole.
     for (const char* next : {"ZMATRIX", "AMPLITUDES", "BGL"}) {
-      const auto at = std::ranges::find_if(script.commands, [&](auto& line) { return line.starts_with(next); });
+      const auto at =
+          std::ranges::find_if(script.commands, [&](auto& line) { return line.starts_with(next); });
       folder.ExpectOrderlyEnd(script.With(at - script.commands.begin(), Format(form, GetParam())).Text());
     }
   }
@@ -138,6 +168,15 @@ TEST_P(Relative, SurvivesEveryCommand) {
 // A dynamic parent, a named and an extra pseudoconformer, and an isotopomer.
 INSTANTIATE_TEST_SUITE_P(All, Relative, testing::Values("M", "A", "M_addpsc3", "I"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(NotFinite, DrawsAWarningOnItsCommandAlone) {
+  const Script script(SourceDir() / "tests/fuzz/seeds/minimize.job");
+  const auto background = std::ranges::find(script.commands, "BGL=1,1-1,2-1");
+  const std::string report = RunJob(script.Without(background - script.commands.begin()).Text()).report;
+  const std::string warning = From(report, "Some results");
+  EXPECT_THAT(warning, testing::StartsWith("Some results of MINIMIZE are not finite."));
+  EXPECT_EQ(From(warning.substr(1), "Some results"), "");
+}
 
 TEST(Findings, StayMended) {
   const Folder folder;

@@ -41,9 +41,9 @@ TEST(ClosedFolder, EndsAJobThatLiesInIt) {
 TEST(ClosedFolder, CostsOtherJobsTheirPicturesOnly) {
   const TempDir dir, open;
   AddFuzzFiles(dir);
-  const RunResult run = RunInClosedFolder(dir, open.Write("job", SeedJob("wedge.job") + "STOP\n"));
+  const RunResult run = RunInClosedFolder(dir, open.Write("job", SeedJob("pictures.job") + "STOP\n"));
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.report, AllOf(HasSubstr("w_wedge.tif"), HasSubstr("histogram.dat"), HasSubstr("Normal")));
+  EXPECT_THAT(run.report, AllOf(HasSubstr("Warning! Can't write average.tif"), HasSubstr("Normal program stop.")));
 }
 
 TEST(MemoryLimit, EndsTheJobWithAMessageWhereverItStrikes) {
@@ -53,7 +53,8 @@ TEST(MemoryLimit, EndsTheJobWithAMessageWhereverItStrikes) {
   const TempDir dir;
   std::string job = SeedJob("dynamic_function.job");
   for (const auto& [small, large] : {std::pair<std::string, std::string>{"pcnum = 4", "pcnum = 2000"},
-                                     {"GFstep = 2.0", "GFstep = 0.2"}, {"CpuNum = 1", "CpuNum = 3"}}) {
+                                     {"GFstep = 2.0", "GFstep = 0.2"},
+                                     {"CpuNum = 1", "CpuNum = 3"}}) {
     job.replace(job.find(small), small.size(), large);
   }
   dir.Write("job", job);
@@ -64,7 +65,8 @@ TEST(MemoryLimit, EndsTheJobWithAMessageWhereverItStrikes) {
     const RunResult run = Process(dir, {"job"}, [&] { setrlimit(RLIMIT_AS, &limit); }).Finish();
     if (run.exitCode == 0) break;
     ASSERT_EQ(run.exitCode, 1) << bytes;
-    ASSERT_THAT(From(run.report, "Program error!"), AnyOf(HasSubstr("lloc"), HasSubstr("Can't start thread")));
+    ASSERT_THAT(From(run.report, "Program error!"),
+                AnyOf(HasSubstr("lloc"), HasSubstr("Can't start thread")));
     ++failures;
   }
   EXPECT_GT(failures, 3);

@@ -1,24 +1,12 @@
 #include "support/hostile_jobs.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string_view>
+
+#include "base/format.h"
 
 namespace gado {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::size_t FindWord(std::string_view text, std::string_view word) {
-  const auto isLetter = [&](std::size_t at) {
-    return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]));
-  };
-  std::size_t at = text.find(word);
-  while (at != text.npos && (isLetter(at - 1) || isLetter(at + word.size()))) at = text.find(word, at + 1);
-  return at;
-}
-
-}  // namespace
 
 std::vector<fs::path> FuzzFiles(const std::string& folder) {
   std::vector<fs::path> files(fs::directory_iterator(SourceDir() / "tests/fuzz" / folder), {});
@@ -37,14 +25,13 @@ void AddFuzzFiles(const TempDir& dir) {
 }
 
 std::string NotFiniteLine(const std::string& report) {
-  for (const char* cause : {"and no R-factor", "of the variables undetermined"}) {
+  for (const char* cause : {"and no R-factor", "of the variables undetermined", " Program error! "}) {
     if (report.find(cause) != report.npos) return "";
   }
-  const std::string_view results = std::string_view(report).substr(0, report.rfind(" Program error! \n"));
-  const std::size_t at = std::min(FindWord(results, "nan"), FindWord(results, "inf"));
-  if (at == results.npos) return "";
-  const std::size_t begin = results.rfind('\n', at) + 1;
-  return std::string(results.substr(begin, results.find('\n', at) - begin));
+  const std::size_t at = FindNotFinite(report);
+  if (at == report.npos) return "";
+  const std::size_t begin = report.rfind('\n', at) + 1;
+  return report.substr(begin, report.find('\n', at) - begin);
 }
 
 }  // namespace gado

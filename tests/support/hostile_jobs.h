@@ -19,8 +19,8 @@ void AddFuzzFiles(const TempDir& dir);
 /// The name by which the jobs of tests/fuzz/image_jobs know the image under test.
 inline const std::string kImageUnderTest = "scan.tif";
 
-/// The first line of a report that shows "nan" or "inf" as a result; empty if there is none. The message
-/// of a fatal error is no result, and an infinite R-factor or condition may have its cause reported.
+/// The first line of a report that shows "nan" or "inf". Empty if there is none, or if the report gives the
+/// cause: that of an infinite R-factor or condition, or a fatal error.
 std::string NotFiniteLine(const std::string& report);
 
 }  // namespace gado
