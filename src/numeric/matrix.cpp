@@ -5,6 +5,8 @@
 #include <functional>
 #include <numeric>
 
+#include "base/pause.h"
+
 namespace gado {
 
 Matrix::Matrix(int firstRow, int lastRow, int firstCol, int lastCol)
@@ -56,6 +58,7 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   assert(a.cols() == b.rows());
   Matrix product(a.firstRow(), a.lastRow(), b.firstCol(), b.lastCol());
   for (int i = a.firstRow(); i <= a.lastRow(); ++i) {
+    PausePoint();
     for (int k = 0; k < a.cols(); ++k) add_scaled(product.row(i), a.row(i)[k], b.row(b.firstRow() + k));
   }
   return product;

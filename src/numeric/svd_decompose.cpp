@@ -8,6 +8,7 @@
 
 #include "base/count.h"
 #include "base/fatal_error.h"
+#include "base/pause.h"
 #include "numeric/svd.h"
 
 namespace gado {
@@ -62,6 +63,7 @@ class Reflection {
 Matrix Accumulate(const std::vector<Reflection>& reflections, int count, int length) {
   Matrix basis(0, count - 1, 0, length - 1);
   for (int j = 0; j < count; ++j) {
+    PausePoint();
     basis(j, j) = 1;
     for (int k = std::min(j, Count(reflections) - 1); k >= 0; --k) reflections[k].Apply(basis.row(j));
   }
@@ -80,6 +82,7 @@ Bidiagonal Bidiagonalize(Matrix columns, int leftCount) {
   Bidiagonal form;
   std::vector<Reflection> left, right;
   for (int k = 0; k < n; ++k) {
+    PausePoint();
     const Values below = columns.row(k).subspan(k);
     left.emplace_back(std::vector<double>(below.begin(), below.end()));
     form.d.push_back(left.back().image());
@@ -187,6 +190,7 @@ void Diagonalize(Bidiagonal& form, const char* tag) {
     norm = std::max(norm, std::abs(form.d[k]) + (k > 0 ? std::abs(form.e[k - 1]) : 0));
   }
   for (int last = Count(form.d) - 1; last >= 0; --last) {
+    PausePoint();
     for (int pass = 1;; ++pass) {
       const int first = SplitBlock(form, last, pass <= kStrictPasses ? norm : pass * norm);
       if (first == last) break;

@@ -16,6 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kSeparators = " \t=,";
+constexpr const char* kDigits = "0123456789";
 
 constexpr const char* kIntegers[] = {
     "0",   "1",    "2",     "3",     "4",       "5",    "-1",    "-2",         "26",         "100",
@@ -114,6 +115,12 @@ std::string OtherReal(Dice& dice, double value) {
   return dice.OneIn(2) || !std::isfinite(scaled) ? dice.Pick(kReals) : Format("%#.7g", scaled);
 }
 
+/// For a curve, a formula or an atom label.
+std::string WithOtherDigits(Dice& dice, std::string token) {
+  const std::size_t at = dice.OneIn(2) ? token.find_first_of(kDigits) : token.find_last_of(kDigits);
+  return token.replace(at, 1, OtherInteger(dice, token[at] - '0'));
+}
+
 /// The token in the same place of a line that begins alike, as far as the donor has one.
 std::string OtherWord(Dice& dice, const Lines& tokens, int place, const Lines& donor) {
   Lines alike, any = {"all"};
@@ -130,8 +137,7 @@ std::string OtherToken(Dice& dice, const Lines& tokens, int place, const Lines& 
   if (!dice.OneIn(16)) {
     if (const auto integer = ToInt(token)) return OtherInteger(dice, *integer);
     if (const auto real = ToReal(token)) return OtherReal(dice, *real);
-    if (std::isdigit(static_cast<unsigned char>(token[0])))
-      return Format("%d-%d", dice.Below(5), 1 + dice.Below(3));
+    if (token.find_first_of(kDigits) != token.npos && dice.OneIn(2)) return WithOtherDigits(dice, token);
   }
   return OtherWord(dice, tokens, place, donor);
 }

@@ -43,7 +43,8 @@ TEST(ClosedFolder, CostsOtherJobsTheirPicturesOnly) {
   AddFuzzFiles(dir);
   const RunResult run = RunInClosedFolder(dir, open.Write("job", SeedJob("pictures.job") + "STOP\n"));
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.report, AllOf(HasSubstr("Warning! Can't write average.tif"), HasSubstr("Normal program stop.")));
+  EXPECT_THAT(run.report,
+              AllOf(HasSubstr("Error while open file average.tif"), HasSubstr("Normal program stop.")));
 }
 
 TEST(MemoryLimit, EndsTheJobWithAMessageWhereverItStrikes) {
