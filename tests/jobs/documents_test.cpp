@@ -1,8 +1,10 @@
-// Every example and every job in the documents runs, and runs cleanly.
+// Every example and every job in the documents runs cleanly, and what the documents quote or link to is
+// there.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "base/tokens.h"
@@ -61,12 +63,17 @@ void AddBlocks(const fs::path& file, std::vector<Block>& blocks) {
   }
 }
 
+std::vector<fs::path> MarkdownFiles() {
+  std::vector<fs::path> files = {SourceDir() / "README.md"};
+  for (const auto& entry : fs::recursive_directory_iterator(SourceDir() / "docs")) {
+    if (entry.path().extension() == ".md") files.push_back(entry);
+  }
+  return files;
+}
+
 std::vector<Block> BlocksOfKind(const std::string& prefix) {
   std::vector<Block> blocks;
-  AddBlocks(SourceDir() / "README.md", blocks);
-  for (const auto& entry : fs::recursive_directory_iterator(SourceDir() / "docs")) {
-    if (entry.path().extension() == ".md") AddBlocks(entry, blocks);
-  }
+  for (const fs::path& file : MarkdownFiles()) AddBlocks(file, blocks);
   std::erase_if(blocks, [&](const Block& block) { return !block.kind.starts_with(prefix); });
   return blocks;
 }
@@ -99,6 +106,35 @@ TEST(Documents, ReportsAreThoseOfTheirExamples) {
     for (const std::string& line : Split(shown.text, "\n")) {
       EXPECT_TRUE(line == "..." || report.find(line) != std::string::npos)
           << shown.file << " shows a line that the report lacks: " << line;
+    }
+  }
+}
+
+/// The names by which links reach the headings of a file, as Markdown viewers make them.
+std::vector<std::string> Anchors(const fs::path& file) {
+  std::vector<std::string> anchors;
+  for (const std::string& line : Split(ReadFile(file), "\n")) {
+    if (!line.starts_with("##")) continue;
+    std::string& anchor = anchors.emplace_back();
+    for (const unsigned char c : line.substr(line.find(' ') + 1)) {
+      if (c == ' ' || c == '-') anchor += '-';
+      if (std::isalnum(c)) anchor += static_cast<char>(std::tolower(c));
+    }
+  }
+  return anchors;
+}
+
+TEST(Documents, LinksLeadSomewhere) {
+  for (const fs::path& file : MarkdownFiles()) {
+    const std::string text = ReadFile(file);
+    for (auto at = text.find("]("); at != std::string::npos; at = text.find("](", at + 1)) {
+      const std::string link = text.substr(at + 2, text.find(')', at) - at - 2);
+      SCOPED_TRACE(file.filename().string() + " links to " + link);
+      const auto mark = link.find('#');
+      const fs::path target = mark == 0 ? file : file.parent_path() / link.substr(0, mark);
+      ASSERT_TRUE(fs::exists(target));
+      if (mark == std::string::npos) continue;
+      EXPECT_THAT(Anchors(target), testing::Contains(link.substr(mark + 1)));
     }
   }
 }
