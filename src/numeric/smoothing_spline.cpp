@@ -199,6 +199,16 @@ void ContinueLine(Values x, std::vector<double>& y, int end, int near, int far) 
   y[end] = y[near] + (y[far] - y[near]) / (x[far] - x[near]) * (x[end] - x[near]);
 }
 
+/// The level is searched to a fixed tolerance, which suits values of about 1 or more: with much smaller ones
+/// the line would come out all but straight. Their standard deviations shrink with them by a power of two.
+std::vector<double> SigmasForSize(Values y, Values dy) {
+  int exponent = 0;
+  std::frexp(std::min(max_abs(y), 0.5), &exponent);
+  std::vector<double> sigmas(y.size());
+  for (int i = 0; i < Count(y); ++i) sigmas[i] = std::ldexp(dy.empty() ? 1 : dy[i], exponent);
+  return sigmas;
+}
+
 }  // namespace
 
 SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S) {
@@ -250,8 +260,8 @@ std::vector<double> with_straight_ends(Values x, std::vector<double> y) {
 SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int limit, bool show) {
   const int n = Count(x);
   if (n < 4) FatalError("spline_approx> A smoothed line needs at least 4 points.");
-  const std::vector<double> ones(n, 1.0);
-  const LevelSearch search{report, x, y, dy.empty() ? Values(ones) : dy, limit, show};
+  const std::vector<double> sigmas = SigmasForSize(y, dy);
+  const LevelSearch search{report, x, y, sigmas, limit, show};
   const SmoothingSpline spline = Spline(report, x, y, search.dy, search.Bisect(search.Grow()));
 
   return {with_straight_ends(x, spline.a), count_inflections(x, spline)};

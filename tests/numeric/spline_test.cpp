@@ -109,6 +109,18 @@ TEST(SmoothingSpline, LimitOfInflectionsKeepsTheSignalAndDropsTheNoise) {
   EXPECT_EQ(spline_approx(out.report, x, y, {}, 0, false).inflections, 0);
 }
 
+TEST(SmoothingSpline, FollowsSmallValuesAsWellAsLargeOnes) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(200), y = NoisySine(x, 0.02);
+  for (const double unit : {1e-3, 1e-9}) {
+    std::vector<double> small(y.size()), back(y.size());
+    add_scaled(small, unit, y);
+    add_scaled(back, 1 / unit, spline_approx(out.report, x, small, {}, 4, false).y);
+    EXPECT_THAT(back, Pointwise(DoubleNear(0.02), NoisySine(x, 0))) << unit;
+  }
+  EXPECT_EQ(out.Text(), "");
+}
+
 TEST(SmoothingSpline, SearchEndsOnNanAndOnALimitThatCannotBeMet) {
   Capture out;
   const std::vector<double> x = UnevenGrid(10);
