@@ -5,6 +5,7 @@
 
 #include "base/fatal_error.h"
 #include "base/powers.h"
+#include "diffraction/r_factor.h"
 #include "numeric/spline.h"
 #include "numeric/tables.h"
 
@@ -63,8 +64,6 @@ void PrintScaledPoints(Report& report, const Mean& mean, const ScaledCurve& curv
 /// The sums of squares behind an R-factor.
 struct Squares {
   double signal = 0, deviation = 0;
-
-  double RFactor() const { return 100 * std::sqrt(deviation / signal); }
 };
 
 Squares CompareWithMean(const Mean& mean, const ScaledCurve& curve) {
@@ -85,15 +84,15 @@ void PrintRFactors(Report& report, const IntTable& table, const std::vector<Curv
   for (const CurveRef ref : list) {
     const std::optional<ScaledCurve> curve = ScaleOnto(mean, table[ref].s, table[ref].sMexp);
     const Squares squares = curve ? CompareWithMean(mean, *curve) : Squares{};
-    const double R = squares.RFactor();
-    if (!std::isfinite(R)) FatalError("SMSAVERAGE> Error. ");
+    const double R = RFactor(squares.deviation, squares.signal);
+    if (!curve || squares.signal == 0 || !std::isfinite(R)) FatalError("SMSAVERAGE> Error. ");
     report.OutPrint("   Rexp(%d-%d) = %f (Scale=%f) \n", ref.dist + 1, ref.curve + 1, R, curve->k);
     sumOfR += R;
     total.signal += squares.signal;
     total.deviation += squares.deviation;
   }
   report.OutPrint(" Average Rexp=%f \n", sumOfR / Count(list));
-  report.OutPrint(" Total   Rexp=%f \n", total.RFactor());
+  report.OutPrint(" Total   Rexp=%f \n", RFactor(total.deviation, total.signal));
 }
 
 }  // namespace

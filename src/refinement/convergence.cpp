@@ -27,6 +27,7 @@ bool MinConverged(std::span<const Measure> measures) { return std::ranges::all_o
 void PrnStopReason(Report& report, StopReason reason) {
   if (reason == StopReason::Converged) report.OutPrint("Optimum data are found.\n");
   if (reason == StopReason::IterationLimit) report.OutPrint("Maximum number of iterations exceeded. \n");
+  if (reason == StopReason::LambdaTooLarge) report.OutPrint("No step lowers the functional any more.\n");
   report.OutPrint("\n");
 }
 

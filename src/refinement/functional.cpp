@@ -5,6 +5,7 @@
 
 #include "base/constants.h"
 #include "base/pause.h"
+#include "diffraction/r_factor.h"
 #include "molecule/parameters.h"
 #include "molecule/placement.h"
 #include "molecule/populations.h"
@@ -83,11 +84,6 @@ bool RefreshModel(const Settings& settings, MinContext& ctx) {
   }
   return std::ranges::all_of(ctx.MwTerms,
                              [&](const MwTerm& term) { return TryMolSpesr(ctx.Record(term.record)); });
-}
-
-/// In percent. A curve that is all 0 is fitted perfectly or infinitely badly.
-double RFactor(double residualSquares, double signalSquares) {
-  return residualSquares == 0 ? 0 : 100 * std::sqrt(residualSquares / signalSquares);
 }
 
 void EvaluateCurves(Report& report, const Settings& settings, MinContext& ctx) {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kFirstLambda = 0.01;
 
-/// Long runs of accepted or rejected steps must not take lambda to 0 or the normal matrix to infinity.
-constexpr double kMinLambda = 1e-100, kMaxLambda = 1e100;
+/// A long run of accepted steps must not take lambda to 0.
+constexpr double kMinLambda = 1e-100;
 
 /// After this many rejected steps in a row the derivatives are taken to lead nowhere.
 constexpr int kMaxFailures = 5;

@@ -17,6 +17,9 @@ namespace gado {
 /// In place of lambda: no damping, and the inverse of the normal matrix is wanted.
 inline constexpr double kForCovariance = -0.1;
 
+/// By this lambda every step has long shrunk to nothing. Much more would overflow the normal matrix.
+inline constexpr double kMaxLambda = 1e100;
+
 /// Normal equations of no special shape. Only the upper triangle of alpha is filled and read.
 struct NormalEquations {
   explicit NormalEquations(int n) : alpha(1, n, 1, n), beta(1, n) {}

@@ -15,9 +15,6 @@ namespace {
 /// The fit goes on while an iteration lowers the functional by more than this, in percent.
 constexpr double kStopDeltaQs = 1;
 
-/// The Levenberg-Marquardt factor only ever grows. Beyond this the fit ends, well short of an overflow.
-constexpr double kLargestLambda = 1e120;
-
 constexpr int kTableDecimals = 10;
 
 /// In the order of StdMeasure.
@@ -36,7 +33,7 @@ constexpr const char* kConvergenceRows[] = {
 
 /// What the iterations hand on to each other.
 struct Course {
-  double lambda = 1;  // of Levenberg and Marquardt
+  double lambda = 1;  // of Levenberg and Marquardt; it is never lowered
   double PrevX2Rel = 0;
   Measure DeltaX2Rel = {.limit = kStopDeltaQs};  // the fall of the functional, percent
 };
@@ -82,6 +79,7 @@ void PrintIteration(Report& report, const StdFit& fit, const std::string& summar
 
 StopReason Iterate(Report& report, const Settings& settings, StdFit& fit, Course& course) {
   for (int iteration = 0; iteration < settings.StdMaxIter; ++iteration) {
+    if (course.lambda > kMaxLambda) return StopReason::LambdaTooLarge;
     PausePoint();
     const Stopwatch watch;
     const double X2 = TryStep(report, settings, fit, course, iteration);
@@ -90,7 +88,6 @@ StopReason Iterate(Report& report, const Settings& settings, StdFit& fit, Course
         Format("%4d X^2=%1.8e La=%1.1e (%1.2f sec)\n", iteration + 1, X2, course.lambda, watch.Seconds()));
     if (std::isfinite(X2) && MinConverged(fit.measures) && course.DeltaX2Rel.Met())
       return StopReason::Converged;
-    if (course.lambda > kLargestLambda) return StopReason::LambdaTooLarge;
   }
   return StopReason::IterationLimit;
 }
@@ -113,7 +110,6 @@ void PrintCorrelations(Report& report, const Matrix& inverse) {
 }
 
 void StdPrnConv(Report& report, const StdFit& fit, const Course& course, StopReason reason) {
-  if (reason == StopReason::LambdaTooLarge) report.OutPrint("No step lowers the functional any more.\n");
   PrnStopReason(report, reason);
   report.OutPrint("Item                 Value        Threshold     Converged? \n");
   PrnConvergenceRow(report, "Delta X^2, %%  %-13s  %-13s     %s \n", course.DeltaX2Rel, kTableDecimals);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/powers.h"
+#include "diffraction/r_factor.h"
 #include "experiment/standards/gases.h"
 #include "experiment/standards/wavelength.h"
 #include "numeric/chebyshev.h"
@@ -65,7 +66,7 @@ double StdEvaluate(const StdModel& model, StdCurveModel& part) {
     misfit += curve.weight[i] * Square(curve.I[i] - curve.Icalc[i]);
     signal += curve.weight[i] * Square(curve.I[i]);
   }
-  part.Rf = 100 * std::sqrt(misfit / signal);
+  part.Rf = RFactor(misfit, signal);
   return misfit;
 }
 

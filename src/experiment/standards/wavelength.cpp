@@ -7,6 +7,7 @@
 #include "base/powers.h"
 #include "diffraction/background.h"
 #include "diffraction/g_functions.h"
+#include "diffraction/r_factor.h"
 #include "experiment/standards/gases.h"
 #include "numeric/minimum.h"
 
@@ -86,7 +87,7 @@ double StdLamFunc(IntCurve& curve, double lambda) {
 double StdRFactor(const IntCurve& curve) {
   double signal = 0;
   for (int i = 0; i < Count(curve.s); ++i) signal += curve.weight[i] * Square(curve.sMexp[i]);
-  return 100 * std::sqrt(Misfit(curve) / signal);
+  return RFactor(Misfit(curve), signal);
 }
 
 void StdBackground(const StdSetup& setup, IntCurve& curve, CurveRef ref) {

@@ -35,9 +35,6 @@ struct Course {
   long lastRemoved = 0;
 };
 
-/// By then every step has long shrunk to nothing; more would overflow.
-constexpr double kLargestLambda = 1e100;
-
 VariedClasses Both(VariedClasses a, VariedClasses b) {
   return {a.centre && b.centre, a.sectorCentre && b.sectorCentre, a.background && b.background};
 }
@@ -139,8 +136,7 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   const vector da =
       SolveStep(report, settings, Linearise(fit, active, first).equations, active, course.lambda);
   RequireNumbers(da);
-  if (!TryStep(report, settings, fit, active, da))
-    course.lambda = std::min(10 * course.lambda, kLargestLambda);
+  if (!TryStep(report, settings, fit, active, da)) course.lambda = std::min(10 * course.lambda, kMaxLambda);
 
   if (active.centre && FollowCentre(fit)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);

@@ -5,6 +5,7 @@
 #include "base/constants.h"
 #include "base/fatal_error.h"
 #include "base/powers.h"
+#include "diffraction/r_factor.h"
 
 namespace gado {
 namespace {
@@ -64,7 +65,7 @@ Misfit IntChi2(const ImageFit& fit, const PlateModel& model) {
 
 void KeepAsBest(ImageFit& fit, const Misfit& misfit) {
   fit.X2Best = misfit.X2;
-  fit.TotalRf = 100 * std::sqrt(misfit.X2 / misfit.norm);
+  fit.TotalRf = RFactor(misfit.X2, misfit.norm);
   fit.UsedPoints = misfit.used;
 }
 
