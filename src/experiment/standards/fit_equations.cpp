@@ -56,10 +56,12 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
     const double atomic =
         part.StdT * curve.sector[i] * Cube(part.sectorR[i]) * curve.Iat[i] / fit.model.StdSecR0Cube;
     if (scale.count > 0) D[scale.first + k] = Icalc / part.StdT;
-    if (lambda.count > 0)
+    if (lambda.count > 0) {
       D[lambda.first + k] = atomic * byLambda.smsOverS[i] + byLambda.Iat[i] * Icalc / curve.Iat[i];
-    if (background.count > 0)
+    }
+    if (background.count > 0) {
       BackgroundDerivatives(part, R, atomic, D.subspan(background.first + k * coefficients, coefficients));
+    }
     if (sector.count > 0) SectorDerivatives(nodes, part.StdPointNode[i], R, D.subspan(sector.first));
     AddPoint(equations, D, curve.I[i] - Icalc, curve.weight[i]);
   }

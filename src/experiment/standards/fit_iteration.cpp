@@ -71,8 +71,9 @@ void PrintIteration(Report& report, const StdFit& fit, const std::string& summar
     report.OutPrint("     (%d-%d): [ %s ]: Lam=%f t=%f \n", part.ref.dist + 1, part.ref.curve + 1,
                     StandardName(part.curve.Std), part.curve.Lambda, part.StdT);
   }
-  for (int m = 0; m < kStdMeasureCount; ++m)
+  for (int m = 0; m < kStdMeasureCount; ++m) {
     report.OutPrint(kStepLines[m], fit.measures[m].value, fit.measures[m].Delta());
+  }
   report.OutPrint("%s", summary.c_str());
   report.Screen("%s", summary.c_str());
 }
@@ -86,8 +87,9 @@ StopReason Iterate(Report& report, const Settings& settings, StdFit& fit, Course
     PrintIteration(
         report, fit,
         Format("%4d X^2=%1.8e La=%1.1e (%1.2f sec)\n", iteration + 1, X2, course.lambda, watch.Seconds()));
-    if (std::isfinite(X2) && MinConverged(fit.measures) && course.DeltaX2Rel.Met())
+    if (std::isfinite(X2) && MinConverged(fit.measures) && course.DeltaX2Rel.Met()) {
       return StopReason::Converged;
+    }
   }
   return StopReason::IterationLimit;
 }
@@ -96,8 +98,9 @@ void FindSectorErrors(Report& report, StdFit& fit, const Matrix& inverse) {
   const std::optional<double> variance = UnitVariance(report, fit.X2Best, fit.DataCount, inverse.rows());
   if (!variance) return;
   const Matrix covariance = Covariance(inverse, *variance);
-  for (int node = 1; node <= fit.variables.sector.count; ++node)
+  for (int node = 1; node <= fit.variables.sector.count; ++node) {
     fit.StdSecError.push_back(StandardDeviation(covariance, fit.variables.sector.first + node));
+  }
 }
 
 void PrintCorrelations(Report& report, const Matrix& inverse) {
@@ -113,8 +116,9 @@ void StdPrnConv(Report& report, const StdFit& fit, const Course& course, StopRea
   PrnStopReason(report, reason);
   report.OutPrint("Item                 Value        Threshold     Converged? \n");
   PrnConvergenceRow(report, "Delta X^2, %%  %-13s  %-13s     %s \n", course.DeltaX2Rel, kTableDecimals);
-  for (int m = 0; m < kStdMeasureCount; ++m)
+  for (int m = 0; m < kStdMeasureCount; ++m) {
     PrnConvergenceRow(report, kConvergenceRows[m], fit.measures[m], kTableDecimals);
+  }
 }
 
 }  // namespace

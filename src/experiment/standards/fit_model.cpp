@@ -73,8 +73,9 @@ double StdEvaluate(const StdModel& model, StdCurveModel& part) {
 double StdEvaluate(StdModel& model) {
   double X2 = 0;
   for (StdCurveModel& part : model.curves) X2 += StdEvaluate(model, part);
-  for (int node = 0; node < Count(model.StdSecReg); ++node)
+  for (int node = 0; node < Count(model.StdSecReg); ++node) {
     X2 += model.StdRegularNum * Square(model.sector.y[node] - model.StdSecReg[node]);
+  }
   return X2;
 }
 

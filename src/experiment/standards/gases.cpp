@@ -63,8 +63,9 @@ GFunctions StdScattering(const IntCurve& curve) {
 std::vector<double> StdCalcSms(IntCurve& curve) {
   GFunctions gf = StdScattering(curve);
   curve.sMth.assign(curve.s.size(), 0);
-  for (const StdTerm& term : StdTerms(*curve.Std))
+  for (const StdTerm& term : StdTerms(*curve.Std)) {
     AddTermSms(term.AsGedTerm(), term.pairs, curve.s, gf.GfTerms[term.gTerm].g.y, curve.sMth);
+  }
   return std::move(gf.GfIat);
 }
 

@@ -35,8 +35,9 @@ std::vector<double> SmoothedIndex(Report& report, const Settings& settings, cons
   if (!all_finite(index)) FatalError("StdMinInit> Bgl init error.");
   if (settings.debug > 1) {
     report.OutPrint("  Index of resolution (s-Initial-Weight-Smoothed):\n");
-    for (int i = 0; i < Count(index); ++i)
+    for (int i = 0; i < Count(index); ++i) {
       report.OutPrint("%f  %f  %f  %f \n", curve.s[i], ratio[i], sigma[i], index[i]);
+    }
   }
   return index;
 }
@@ -64,8 +65,9 @@ std::vector<double> ResolutionIndex(Report& report, const Settings& settings, co
                                     CurveRef ref) {
   const int d = ref.dist + 1, c = ref.curve + 1;
   std::vector<double> index = SmoothedIndex(report, settings, curve);
-  if (!IsSoundIndex(curve.Scale))
+  if (!IsSoundIndex(curve.Scale)) {
     report.OutPrint("   Warning! Scale for (%d-%d) curve is strange. (%f) \n", d, c, curve.Scale);
+  }
   if (std::ranges::all_of(index, IsSoundIndex)) return index;
 
   report.OutPrint("   Warning! Resolution index for (%d-%d) curve is unstable. \n", d, c);

@@ -17,8 +17,9 @@ constexpr double kSmallestGap = 1e-5;
 
 std::vector<double> SortedRadii(const StdModel& model) {
   std::vector<double> radii;
-  for (const StdCurveModel& part : model.curves)
+  for (const StdCurveModel& part : model.curves) {
     radii.insert(radii.end(), part.sectorR.begin(), part.sectorR.end());
+  }
   std::ranges::sort(radii);
   return radii;
 }
@@ -30,8 +31,9 @@ std::vector<double> SampleAtNodes(Report& report, Values nodes, Values known, co
   std::vector<double> values;
   for (const double r : nodes) {
     values.push_back(function(r));
-    if (r < known.front() || r > known.back())
+    if (r < known.front() || r > known.back()) {
       report.OutPrint(warning, Count(values), r, known.front(), known.back(), values.back());
+    }
   }
   return values;
 }

@@ -30,8 +30,9 @@ constexpr double kWorstRFactor = 100;
 
 double Misfit(const IntCurve& curve) {
   double sum = 0;
-  for (int i = 0; i < Count(curve.s); ++i)
+  for (int i = 0; i < Count(curve.s); ++i) {
     sum += curve.weight[i] * Square(curve.sMexp[i] - curve.Scale * curve.sMth[i]);
+  }
   return sum;
 }
 
@@ -77,8 +78,9 @@ void SetWavelength(IntCurve& curve, double lambda) {
 }
 
 double StdLamFunc(IntCurve& curve, double lambda) {
-  if (!IsUsableWavelength(lambda))
+  if (!IsUsableWavelength(lambda)) {
     FatalError("Std2> Bad U=%f (Lam=%f) \n", AcceleratingVoltage(lambda), lambda);
+  }
   SetWavelength(curve, lambda);
   StdCalcSms(curve);
   return Misfit(curve);
@@ -92,8 +94,9 @@ double StdRFactor(const IntCurve& curve) {
 
 void StdBackground(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
   std::vector<double> Iat = StdCalcSms(curve);
-  if (!SecReady(setup.sector))
+  if (!SecReady(setup.sector)) {
     return BglLine(setup.report, setup.settings, curve, ref, kStdInflections, BglOutput::Quiet);
+  }
   curve.Iat = std::move(Iat);
   BglSector(setup.report, setup.sector, curve, ref, kStdInflections, BglOutput::Quiet);
 }

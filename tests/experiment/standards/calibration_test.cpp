@@ -90,8 +90,9 @@ TEST_P(EitherGas, GivenSectorFunctionIsConfirmed) {
   EXPECT_LT(calibration.ShapeError(), 0.005);
 
   const IntCurve& curve = calibration.table[{0, 0}];
-  for (int i = 0; i < Count(curve.s); i += 10)
+  for (int i = 0; i < Count(curve.s); i += 10) {
     EXPECT_NEAR(curve.background[i], ExtraneousScattering(curve.s[i]), 0.02) << curve.s[i];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calibration, EitherGas, testing::Values(CCl4, C6H6),

@@ -37,8 +37,9 @@ Molecule WithAtoms(StandardGas gas) {
   Molecule mol = StdMolecule(gas);
   if (gas == CCl4) {
     AddAtom(mol, 0, {});
-    for (const Vec3 corner : {Vec3{1, 1, 1}, Vec3{1, -1, -1}, Vec3{-1, 1, -1}, Vec3{-1, -1, 1}})
+    for (const Vec3 corner : {Vec3{1, 1, 1}, Vec3{1, -1, -1}, Vec3{-1, 1, -1}, Vec3{-1, -1, 1}}) {
       AddAtom(mol, 1, 1.767 / std::sqrt(3.0) * corner);
+    }
     return mol;
   }
   for (int k = 0; k < 6; ++k) {
@@ -189,8 +190,9 @@ IntCurve CurveOfIndex(double first, double last, double scale) {
   IntCurve curve = SimulateStandard(CCl4, 0.05, kShortStandardPlate);
   StdCalcSms(curve);
   curve.Scale = scale;
-  for (int i = 0; i < Count(curve.s); ++i)
+  for (int i = 0; i < Count(curve.s); ++i) {
     curve.sMexp[i] = std::lerp(first, last, i / (Count(curve.s) - 1.0)) * curve.sMth[i];
+  }
   return curve;
 }
 

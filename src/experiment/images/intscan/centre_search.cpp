@@ -95,8 +95,9 @@ Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixe
     }
   });
   for (const Score& score : scores) {
-    if (settings.debug > 1 && pixels.Contains(score.centre.y, score.centre.x))
+    if (settings.debug > 1 && pixels.Contains(score.centre.y, score.centre.x)) {
       PrnScore(report, score, circles);
+    }
   }
   return std::ranges::min_element(scores, {}, &Score::value)->centre;
 }

@@ -40,8 +40,9 @@ VariedClasses Both(VariedClasses a, VariedClasses b) {
 }
 
 void RequireNumbers(Values values) {
-  if (!all_finite(values))
+  if (!all_finite(values)) {
     FatalError("IntScan> The model cannot be computed. Check the keys of the image. \n");
+  }
 }
 
 /// An intensity whose pixels have all been removed, or have left its range with the centre, is held where
