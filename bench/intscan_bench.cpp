@@ -14,13 +14,14 @@ namespace {
 
 constexpr int kSide = 3000, kIterations = 20;
 constexpr double kPixels = double{kSide} * kSide;
+constexpr PlatePoint kCentre = {64.1, 62.7};
 
 const TempDir& PlateFolder() {
   static const TempDir dir;
   if (!std::filesystem::exists(dir.Path() / "plate.tif")) {
     const Exposure plate = {.columns = kSide,
                             .rows = kSide,
-                            .centre = {64.1, 62.7},
+                            .centre = kCentre,
                             .sectorCentre = {64.26, 62.58},
                             .intensity = RingPattern(250, 0.05)};
     WriteImage(dir, "plate.tif", SimulatePlate({.dpi = 600, .noise = 0.003, .dust = 0.001}, plate));
@@ -35,17 +36,25 @@ double PeakBytes() {
   return 1024.0 * static_cast<double>(usage.ru_maxrss);
 }
 
-/// "units" are per pixel of the image and iteration. A limit of 0 keeps the fit from ending early.
+/// A fit that goes astray stays in its cheap first stages, and its time would flatter.
+bool FoundCentre(const RunResult& run) {
+  const PlatePoint found = PairAfter(run.report, "Center, mm");
+  return run.exitCode == 0 && Distance(found, kCentre) < 0.05;
+}
+
+/// "units" are per pixel of the image and iteration. A limit of 0 keeps the fit from ending early. It is
+/// given a start 0.8 mm off, since the search, a hundredth of the time, is misled on this plate.
 void IntScan(benchmark::State& state) {
   const TempDir& dir = PlateFolder();
   const std::string job =
       BaseField(Format("picfiles=plate.tif\nCpuNum=%d\nIntScanIter=%d\nImgIntVecNorm=0.0",
                        static_cast<int>(state.range(0)), kIterations)) +
       ImageField("plate.tif",
-                 "XResolution=600.0\nYResolution=600.0\nNozToPlate=250.0\nIntRfr=12.0\nIntRto=57.0") +
+                 "XResolution=600.0\nYResolution=600.0\nNozToPlate=250.0\nIntRfr=12.0\nIntRto=57.0\n"
+                 "Xc=1500\nYc=1470") +
       "IMAGE=INTSCAN,plate.tif\n";
   for (auto _ : state) {
-    if (RunJob(dir, job).exitCode != 0) state.SkipWithError("The job failed.");
+    if (!FoundCentre(RunJob(dir, job))) state.SkipWithError("The fit missed the centre.");
   }
   ReportUnitsPer(state, kPixels * kIterations);
   state.counters["bytes/pixel"] = PeakBytes() / kPixels;

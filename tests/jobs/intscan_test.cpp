@@ -45,13 +45,6 @@ void ExpectCurve(const std::string& report, double lowered = 0) {
   }
 }
 
-/// The two numbers in the first brackets after the label.
-PlatePoint PairAfter(const std::string& report, const std::string& label) {
-  PlatePoint point = {NAN, NAN};
-  std::sscanf(From(From(report, label), "(").c_str(), "(%lf,%lf)", &point.x, &point.y);
-  return point;
-}
-
 /// 122 x 95 mm, with the sector centre 0.2 mm from an off-centre beam.
 struct IntScanJob : testing::Test {
   RunResult Run(const std::string& keys, const std::string& baseKeys = "", const std::string& before = "") {

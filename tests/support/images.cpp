@@ -1,10 +1,13 @@
 #include "support/images.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "base/count.h"
 #include "experiment/images/tiff_reader.h"
 #include "experiment/images/tiff_writer.h"
+#include "support/program.h"
 
 namespace gado {
 
@@ -29,6 +32,12 @@ Raster ReadImage(const TempDir& dir, const std::string& name) {
 
 std::string ImageField(const std::string& name, const std::string& keyLines) {
   return "<" + name + ">\n" + keyLines + "\n</" + name + ">\n";
+}
+
+PlatePoint PairAfter(const std::string& report, const std::string& label) {
+  PlatePoint point = {NAN, NAN};
+  std::sscanf(From(From(report, label), "(").c_str(), "(%lf,%lf)", &point.x, &point.y);
+  return point;
 }
 
 }  // namespace gado

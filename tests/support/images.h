@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "experiment/images/pic.h"
+#include "experiment/images/plate_geometry.h"
 #include "support/files.h"
 
 namespace gado {
@@ -20,5 +21,8 @@ Raster ReadImage(const TempDir& dir, const std::string& name);
 
 /// The information field of an image.
 std::string ImageField(const std::string& name, const std::string& keyLines);
+
+/// The two numbers in the first brackets after the label, as the report gives a centre.
+PlatePoint PairAfter(const std::string& report, const std::string& label);
 
 }  // namespace gado
