@@ -58,8 +58,9 @@ CubicSpline TrueSector() {
 
 class EitherGas : public testing::TestWithParam<StandardGas> {};
 
-// Only the height of the rings tells the sector from the background, so the shape scatters with the noise of
-// a plate, by a percent or two. It is judged over several plates.
+// Only the height of the rings tells the sector from the background, and the smoothing spline takes a few
+// percent of that height into its line. How much depends on the noise of a plate: about one in five ends
+// between 5 and 9 %. So the shape is judged over several plates.
 TEST_P(EitherGas, FindsWavelengthAndSector) {
   constexpr int kPlates = 4;
   double shapeError = 0;

@@ -185,6 +185,22 @@ TEST(StandardsFit, NodesFollowEverySixteenthPointThatHasAGapBehindIt) {
   EXPECT_THAT(SectorNodes(radii), ElementsAre(1, 17, 33.5, 34));
 }
 
+TEST(StandardsFit, TheTrueBackgroundGivesTheTrueSector) {
+  StartedFit start;
+  StdModel& model = start.fit.model;
+  for (StdCurveModel& part : model.curves) {
+    SetWavelength(part.curve, 0.0499);
+    StdUpdateTheory(part);
+    std::ranges::transform(part.curve.s, part.curve.background.begin(), ExtraneousScattering);
+  }
+  StdInitSector({start.out.report, start.settings, start.sector}, model);
+
+  std::vector<double> ratios = model.sector.y;
+  for (int node = 0; node < Count(ratios); ++node) ratios[node] /= WornSector(model.sector.x[node]);
+  const auto [lowest, highest] = std::ranges::minmax(ratios);
+  EXPECT_LT(highest / lowest - 1, 6 * kShortStandardPlate.noise);
+}
+
 /// A curve whose resolution index is the straight line from `first` to `last`.
 IntCurve CurveOfIndex(double first, double last, double scale) {
   IntCurve curve = SimulateStandard(CCl4, 0.05, kShortStandardPlate);
