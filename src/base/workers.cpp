@@ -1,12 +1,14 @@
 #include "base/workers.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "base/count.h"
 #include "base/fatal_error.h"
 #include "base/pause.h"
 #include "platform/signals.h"
@@ -23,7 +25,6 @@ class BlockQueue {
   BlockQueue(int blocks, const std::function<void(int)>& body) : blocks_(blocks), body_(body) {}
 
   int Remaining() const { return stopped_ ? 0 : blocks_ - next_; }
-  void Stop() { stopped_ = true; }
 
   /// Returns when no block is left, one has failed, or a pause is wanted.
   void Work() {
@@ -49,7 +50,7 @@ class BlockQueue {
       failure_ = failure;
       failedBlock_ = block;
     }
-    Stop();
+    stopped_ = true;
   }
 
   const int blocks_;
@@ -61,25 +62,69 @@ class BlockQueue {
   int failedBlock_ = 0;
 };
 
-/// The calling thread is one of the workers. The others have ended when this returns.
-void WorkTogether(const Workers& workers, BlockQueue& queue) {
-  const int count = std::min({workers.count, queue.Remaining(), kMaxThreads});
-  std::vector<std::jthread> threads;
-  try {
-    for (int i = 1; i < count; ++i) threads.emplace_back([&queue] { queue.Work(); });
-  } catch (const std::system_error&) {
-    queue.Stop();
-    FatalError("%s", workers.startFailure);
-  }
-  queue.Work();
-}
-
 }  // namespace
+
+class Workers::Crew {
+ public:
+  Crew(int size, const char* startFailure)
+      : size_(std::min(size, kMaxThreads)), startFailure_(startFailure) {}
+
+  /// The calling thread is one of the workers. The others have let go of the queue when this returns.
+  void WorkTogether(BlockQueue& queue) {
+    StartHelpers(std::min(size_, queue.Remaining()) - 1);
+    Offer(queue);
+    queue.Work();
+
+    std::unique_lock lock(mutex_);
+    queue_ = nullptr;
+    finished_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+ private:
+  void StartHelpers(int count) {
+    try {
+      while (Count(helpers_) < count) helpers_.emplace_back([this](std::stop_token stop) { Help(stop); });
+    } catch (const std::system_error&) {
+      FatalError("%s", startFailure_);
+    }
+  }
+
+  void Offer(BlockQueue& queue) {
+    const std::scoped_lock lock(mutex_);
+    queue_ = &queue;
+    offered_.notify_all();
+  }
+
+  /// A queue that has sent one worker away has nothing for the others, so the first to leave withdraws it.
+  void Help(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    while (offered_.wait(lock, stop, [this] { return queue_ != nullptr; })) {
+      BlockQueue& queue = *queue_;
+      ++busy_;
+      lock.unlock();
+      queue.Work();
+      lock.lock();
+      queue_ = nullptr;
+      if (--busy_ == 0) finished_.notify_one();
+    }
+  }
+
+  const int size_;
+  const char* const startFailure_;
+  std::mutex mutex_;
+  std::condition_variable_any offered_;
+  std::condition_variable finished_;
+  BlockQueue* queue_ = nullptr;
+  int busy_ = 0;                       // helpers at work on the queue
+  std::vector<std::jthread> helpers_;  // last, so that they end before what they use
+};
+
+Workers::Workers(int count, const char* startFailure) : crew_(std::make_shared<Crew>(count, startFailure)) {}
 
 void RunBlocks(const Workers& workers, int blocks, const std::function<void(int block)>& body) {
   BlockQueue queue(blocks, body);
   while (queue.Remaining() > 0) {
-    WorkTogether(workers, queue);
+    workers.crew_->WorkTogether(queue);
     PausePoint();
   }
   queue.RethrowFailure();

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace gado {
 
-/// How a heavy loop may be spread over threads.
-struct Workers {
-  int count = 1;
-  const char* startFailure = "Can't start thread.";  // the fatal message when the system refuses a thread
+/// The threads over which heavy loops are spread, the caller's own among them. The others start with the
+/// first loop that needs them and wait between loops: to start them anew would take a third of the time of
+/// an iteration of a fit. They serve one loop at a time, and end with the last copy of this object.
+class Workers {
+ public:
+  /// `startFailure` is the fatal message when the system refuses a thread.
+  Workers(int count = 1, const char* startFailure = "Can't start thread.");
+
+ private:
+  friend void RunBlocks(const Workers& workers, int blocks, const std::function<void(int block)>& body);
+
+  class Crew;
+  std::shared_ptr<Crew> crew_;
 };
 
 /// Calls `body` once for each block 0..blocks-1, in any order and on any of the workers, and returns when

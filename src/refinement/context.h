@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/count.h"
+#include "base/workers.h"
 #include "diffraction/curves.h"
 #include "diffraction/sms_theory.h"
 #include "molecule/registry.h"
@@ -73,6 +74,7 @@ struct MinContext {
   SmsPoints points;  // of all those curves, one after the other
   std::vector<MwTerm> MwTerms;
   std::vector<std::string> images;
+  Workers workers;
 
   // Of the parameters that were tried last, whether or not they were kept
   double X2Ged = 0, X2Mw = 0;

@@ -8,7 +8,6 @@
 #include "molecule/populations.h"
 #include "molecule/potential.h"
 #include "platform/vector_unit.h"
-#include "refinement/functional.h"
 #include "refinement/geometry_derivatives.h"
 #include "refinement/variables.h"
 
@@ -102,7 +101,7 @@ std::vector<Influence> MinPrepDer(const Settings& settings, const MinContext& ct
                                   std::span<const Scatterer> scatterers) {
   const int n = ctx.VarCount();
   std::vector<Influence> influences(scatterers.size() * n);
-  RunBlocks(MinWorkers(settings, ctx), Count(influences),
+  RunBlocks(ctx.workers, Count(influences),
             [&](int k) { influences[k] = FindInfluence(settings, ctx, ctx.Vars[k % n], scatterers[k / n]); });
   return influences;
 }
@@ -179,7 +178,7 @@ SmsDerivatives MinSmsDer(const Settings& settings, const MinContext& ctx) {
 
   const Blocks blocks = {Count(ctx.points.s), kBlockPoints};
   SmsDerivatives result = {std::vector<double>(blocks.items), Matrix(0, blocks.items - 1, 0, n - 1)};
-  RunBlocks(MinWorkers(settings, ctx), blocks.Count(), [&](int b) {
+  RunBlocks(ctx.workers, blocks.Count(), [&](int b) {
     Block block = {blocks.Begin(b), blocks.End(b) - blocks.Begin(b), {}, std::vector<Row>(n)};
     for (std::size_t k = 0; k < scatterers.size(); ++k) {
       MinMolSmsDer(ctx, scatterers[k], ctx.points.g[k], std::span(influences).subspan(k * n, n), block);

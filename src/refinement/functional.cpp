@@ -14,9 +14,6 @@
 namespace gado {
 namespace {
 
-/// Terms times points that take about as long as starting a thread.
-constexpr double kWorkPerThread = 20000;
-
 /// No parameter of a molecule comes near this; beyond it sums of them could overflow.
 constexpr double kMaxValue = 1e100;
 
@@ -86,9 +83,8 @@ bool RefreshModel(const Settings& settings, MinContext& ctx) {
                              [&](const MwTerm& term) { return TryMolSpesr(ctx.Record(term.record)); });
 }
 
-void EvaluateCurves(Report& report, const Settings& settings, MinContext& ctx) {
-  const std::vector<double> theory =
-      SmsPartitionTheory(report, MinWorkers(settings, ctx), ctx.molecules, ctx.points);
+void EvaluateCurves(Report& report, MinContext& ctx) {
+  const std::vector<double> theory = SmsPartitionTheory(report, ctx.workers, ctx.molecules, ctx.points);
   double allSignal = 0;
   ctx.X2Ged = 0;
   for (MinCurveRef& entry : ctx.Curves) {
@@ -126,7 +122,7 @@ void EvaluateRotConstants(Report& report, MinContext& ctx) {
 double MinEvaluate(Report& report, const Settings& settings, MinContext& ctx) {
   PausePoint();
   if (!VariablesAreInRange(ctx) || !RefreshModel(settings, ctx)) return kNoFunctional;
-  if (ctx.functional.curves) EvaluateCurves(report, settings, ctx);
+  if (ctx.functional.curves) EvaluateCurves(report, ctx);
   if (ctx.functional.rotConstants) EvaluateRotConstants(report, ctx);
   const double X2 = ctx.X2Ged + ctx.X2Mw;
   return std::isfinite(X2) ? X2 : kNoFunctional;
@@ -166,13 +162,6 @@ SavedModel::SavedModel(const MinContext& ctx) : molecules_(ctx.molecules) {
 void SavedModel::Restore(MinContext& ctx) const {
   ctx.molecules = molecules_;
   for (int k = 0; k < Count(scales_); ++k) ctx.table[ctx.Curves[k].ref].Scale = scales_[k];
-}
-
-Workers MinWorkers(const Settings& settings, const MinContext& ctx) {
-  double work = 0;
-  for (const GfSamples& record : ctx.points.g) work += 1.0 * Count(record.rowOfTerm) * Count(ctx.points.s);
-  const double useful = std::clamp<double>(work / kWorkPerThread, 1, settings.CpuNum);
-  return {static_cast<int>(useful), "Min> Can't start thread."};
 }
 
 }  // namespace gado

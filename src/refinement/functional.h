@@ -5,7 +5,6 @@
 
 #include "base/report.h"
 #include "base/settings.h"
-#include "base/workers.h"
 #include "refinement/context.h"
 
 // Moving the variables, and the value of X^2 where they stand.
@@ -38,8 +37,5 @@ class SavedModel {
   Molecules molecules_;
   std::vector<double> scales_;
 };
-
-/// As many workers as a pass over all terms and points can keep busy.
-Workers MinWorkers(const Settings& settings, const MinContext& ctx);
 
 }  // namespace gado

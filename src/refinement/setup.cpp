@@ -17,6 +17,9 @@ constexpr int kFailureCode = 1;
 
 constexpr int kRuleLength = 62;
 
+/// Terms times points that are worth waking a thread for.
+constexpr double kWorkPerThread = 20000;
+
 /// Coordinates from MOLXYZ and distances from GEDTERMS stand only until the z-matrix first moves. Where it
 /// is going to, it counts from the start, or the functional would jump with the first step.
 void StartFromZMatrices(Report& report, MinContext& ctx) {
@@ -90,6 +93,14 @@ void InitMwTerms(MinContext& ctx) {
       }
     }
   }
+}
+
+/// As many as a pass over all terms and points can keep busy.
+Workers MinWorkers(const Settings& settings, const SmsPoints& points) {
+  double work = 0;
+  for (const GfSamples& record : points.g) work += 1.0 * Count(record.rowOfTerm) * Count(points.s);
+  const double useful = std::clamp<double>(work / kWorkPerThread, 1, settings.CpuNum);
+  return {static_cast<int>(useful), "Min> Can't start thread."};
 }
 
 void PrintLinks(Report& report, const MinContext& ctx, const MinVar& var) {
@@ -169,6 +180,7 @@ bool MinSetUp(Report& report, const Settings& settings, MinContext& ctx, const J
     return false;
   }
   StartFromZMatrices(report, ctx);
+  ctx.workers = MinWorkers(settings, ctx.points);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <latch>
 
 #include "base/fatal_error.h"
 #include "platform/signals.h"
@@ -20,6 +21,20 @@ TEST(WorkerThreads, VisitEveryItemOnce) {
       for (int i = blocks.Begin(block); i < blocks.End(block); ++i) ++visits[i];
     });
     EXPECT_THAT(visits, testing::Each(1));
+  }
+}
+
+TEST(WorkerThreads, AreAllThereForEveryLoop) {
+  const Workers workers(4);
+  for (int loop = 0; loop < 200; ++loop) {
+    const int blocks = 1 + loop % 4;
+    std::latch allAtWork(blocks);
+    std::vector<int> visits(blocks);
+    RunBlocks(workers, blocks, [&](int block) {
+      allAtWork.arrive_and_wait();
+      ++visits[block];
+    });
+    ASSERT_THAT(visits, testing::Each(1));
   }
 }
 

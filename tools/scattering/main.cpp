@@ -16,7 +16,7 @@ namespace {
 
 std::string TableText() {
   std::vector<std::string> entries(kElementCount);
-  RunBlocks({.count = CpuCount()}, kElementCount, [&](int block) {
+  RunBlocks({CpuCount()}, kElementCount, [&](int block) {
     const int Z = block + 1;
     entries[block] = TableEntryText(Z, ComputeTableEntry(Z));
   });
