@@ -22,6 +22,13 @@ std::pair<double, double> Refined(const std::string& report, const std::string& 
   return {numbers.at(1), numbers.at(2)};
 }
 
+/// Runs the main example with each pattern replaced.
+RunResult RunMainExampleWith(std::initializer_list<std::pair<const char*, const char*>> changes) {
+  std::string job = ReadFile(SourceDir() / "examples/acetyl_chloride/acetyl_chloride.job");
+  for (const auto& [pattern, text] : changes) job = std::regex_replace(job, std::regex(pattern), text);
+  return RunJob(job);
+}
+
 TEST(Refinement, TheExamplesFindWhatTheirCurvesWereMadeFrom) {
   const std::pair<std::string, std::vector<std::pair<std::string, double>>> cases[] = {
       {"acetyl_chloride",
@@ -41,6 +48,24 @@ TEST(Refinement, TheExamplesFindWhatTheirCurvesWereMadeFrom) {
       EXPECT_NEAR(value, truth, error) << example << row;
     }
   }
+}
+
+TEST(Refinement, ARigidBackgroundLineLeavesHydrogenAndTheScaleToTheFit) {
+  const RunResult run = RunMainExampleWith({{"BGL=1", "BGL=5"},
+                                            {"molecules =", "GedBglApproxType = polynom\n$&"},
+                                            {"rCH +1.105 +0", "rCH 1.120 6"}});
+  for (const auto& [row, truth] : {std::pair{" 6        R", 1.105}, {" 15    Scale", 0.85}}) {
+    const auto [value, error] = Refined(run.report, row);
+    EXPECT_NEAR(value, truth, error) << row;
+  }
+}
+
+TEST(Refinement, GoldenSectionsFinishWhatARandomSearchBegins) {
+  const RunResult run = RunMainExampleWith(
+      {{"GF=.*", "$&\nBGL=1,1-1,2-1\nSEARCH=RAND,GEDINT,<ranges>,</ranges>,1-1,2-1"},
+       {"<base>\n", "<ranges>\n3 1.5 1 2.1\n</ranges>\n$&SrchTime = 1\nMinMethod = goldsec\n"}});
+  EXPECT_THAT(run.report, AllOf(HasSubstr("Time 1 seconds.\n"), HasSubstr("     P= 1  X^2: ")));
+  EXPECT_NEAR(Refined(run.report, " 3        R").first, 1.798, 0.005);
 }
 
 TEST(Refinement, TheRotationalConstantsOfOcsGiveItsKnownBonds) {
