@@ -16,8 +16,9 @@ void GfCommand(benchmark::State& state) {
   LoadedJob loaded(PhosgeneJob());
   loaded.AddCurve(kPlate);
   Job& job = loaded.job;
-  for (auto _ : state)
+  for (auto _ : state) {
     GfCalculate(job.report, job.settings, job.curves, job.molecules, job.molecules[0], 0.05);
+  }
 }
 BENCHMARK(GfCommand)->Unit(benchmark::kMillisecond);
 

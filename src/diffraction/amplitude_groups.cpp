@@ -45,8 +45,9 @@ Distribution TheoreticalDistribution(Report& report, const Settings& settings, M
   s.resize(count);
 
   Distribution d = {kPi / ((count - 1) * settings.GFstep), SmsTheory(report, molecules, s)};
-  if (settings.debug > 0)
+  if (settings.debug > 0) {
     report.OutPrint("AutoAmplGroup> rmin=%f rmax=%f rstep=%f \n", 0.0, d.rmax(), d.rstep);
+  }
   if (settings.debug > 2) {
     ListValues(report, "AutoAmplGroup> Theoretical sM(s): \n", settings.GFsmin, settings.GFstep, d.f);
   }

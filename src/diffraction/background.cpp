@@ -125,8 +125,9 @@ void PrintPolynomial(Report& report, const LinearFit& fit) {
   report.OutPrint("  a");
   for (int power = 1; power < Count(fit.a); ++power) report.OutPrint("+ %c*s^%d", 'a' + power, power);
   report.OutPrint(" \n");
-  for (int power = 0; power < Count(fit.a); ++power)
+  for (int power = 0; power < Count(fit.a); ++power) {
     report.OutPrint("  %c = % f \n", 'a' + power, fit.a[power]);
+  }
   report.OutPrint(" \n");
   report.OutPrint("  X^2 = %f \n", fit.chisq);
 }
@@ -168,8 +169,9 @@ std::vector<double> ChebyshevLine(const Subject& subject, Values y, int degree) 
 /// What the background would be if the theory were exact and the curve free of noise.
 std::vector<double> RoughBackground(const IntCurve& curve) {
   std::vector<double> y(curve.s.size());
-  for (int k = 0; k < Count(y); ++k)
+  for (int k = 0; k < Count(y); ++k) {
     y[k] = curve.I[k] * curve.s[k] / (curve.s[k] + curve.Scale * curve.sMth[k]);
+  }
   return y;
 }
 

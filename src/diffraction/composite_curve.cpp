@@ -61,8 +61,9 @@ void Merge(SmsCurve& composite, const IntCurve& curve, double scale) {
 std::vector<double> TheoryPoints(FurKind kind, const Molecule& model, const SmsCurve& experiment) {
   if (kind == FurKind::Old) return experiment.s;
   std::vector<double> s = model.gf.GfS;
-  if (kind == FurKind::Classic)
+  if (kind == FurKind::Classic) {
     std::erase_if(s, [&](double x) { return x > experiment.s.back() + GfTolerance; });
+  }
   return s;
 }
 

@@ -21,8 +21,9 @@ double SectorRadius(const IntCurve& curve, double s) {
 }
 
 void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref) {
-  if (!is_ascending(curve.s))
+  if (!is_ascending(curve.s)) {
     FatalError("%s> The s of curve %d-%d do not ascend.", who, ref.dist + 1, ref.curve + 1);
+  }
 }
 
 const char* StandardName(std::optional<StandardGas> standard) {

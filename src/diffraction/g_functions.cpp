@@ -151,8 +151,9 @@ void InitGf(Molecule& mol, std::vector<double> grid) {
     FatalError("Error while init G-functions! (mem alloc fails)");
   }
   const CubicSpline zero = {gf.GfS, gf.GfIat, gf.GfIat};
-  for (const auto& [i, k] : pairs)
+  for (const auto& [i, k] : pairs) {
     gf.GfTerms.push_back({mol.formulaItems[i].sym, mol.formulaItems[k].sym, zero});
+  }
   mol.gf = std::move(gf);
 }
 

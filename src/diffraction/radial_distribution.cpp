@@ -88,8 +88,9 @@ std::vector<double> Transform(Report& report, const Settings& settings, const Sm
     for (int p = 0; p < Count(integrand); ++p) integrand[p] = std::sin(r[i] * curve.s[p]) * curve.sM[p];
     f[i] = spline_integral(spline_prepare(curve.s, integrand)) * (settings.FurMultR ? r[i] : 1);
   }
-  if (!all_finite(f))
+  if (!all_finite(f)) {
     FatalError("FUR> The radial distribution is not finite. Look at the sM(s) of the curves.");
+  }
   return f;
 }
 

@@ -14,8 +14,9 @@ void Divide(std::vector<double>& values, double divisor) {
 
 void CheckPoints(Values r, Values values) {
   for (int i = 0; i < Count(r); ++i) {
-    if (!(r[i] > 0 && values[i] > 0))
+    if (!(r[i] > 0 && values[i] > 0)) {
       FatalError("%d point incorrect: r=%f sector=%f \n", i + 1, r[i], values[i]);
+    }
   }
   if (r.size() < 2) FatalError("Sector> Incorrect number of points. \n");
   for (int i = 1; i < Count(r); ++i) {

@@ -53,8 +53,9 @@ void ReadSMS(Report& report, IntCurve& curve, CurveRef ref, const FieldSource& s
   ForEachBlockLine(report, file.get(), source, kSmsBlock, [&](const std::string& line) {
     if (StorePoint(report, curve, stored, line)) ++stored;
   });
-  if (!is_ascending(curve.s))
+  if (!is_ascending(curve.s)) {
     report.OutPrint(" ReadSMS> Warning! The s of curve %d-%d do not ascend. \n", d, c);
+  }
   report.ShowCoolChar(Report::CoolChar::Erase);
   report.Screen("Ok\n");
 }

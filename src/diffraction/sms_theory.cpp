@@ -47,8 +47,9 @@ std::vector<double> GintMolSMSSpline(Values s, const Molecule& mol) {
   std::vector<Scatterer> scatterers;
   AddScatterers(scatterers, mol, 0, 1, 1);
   std::vector<double> sM(s.size());
-  for (const Scatterer& scatterer : scatterers)
+  for (const Scatterer& scatterer : scatterers) {
     AddRecordSms(scatterer, s, GfSampleSpline(*scatterer.record, s), 0, sM);
+  }
   return sM;
 }
 
@@ -82,8 +83,9 @@ std::vector<Scatterer> Scatterers(const Molecules& molecules) {
 
 SmsPoints PrepareSmsPoints(const Molecules& molecules, Values s) {
   SmsPoints points = {{s.begin(), s.end()}, {}};
-  for (const Scatterer& scatterer : Scatterers(molecules))
+  for (const Scatterer& scatterer : Scatterers(molecules)) {
     points.g.push_back(GfSampleGrid(*scatterer.record, s));
+  }
   return points;
 }
 
@@ -98,8 +100,9 @@ std::vector<double> SmsPartitionTheory(Report& report, const Workers& workers, M
     // Summed aside: neighbouring blocks of sM share cache lines.
     const int first = blocks.Begin(block);
     std::vector<double> sum(blocks.End(block) - first);
-    for (int k = 0; k < Count(scatterers); ++k)
+    for (int k = 0; k < Count(scatterers); ++k) {
       AddRecordSms(scatterers[k], points.s, points.g[k], first, sum);
+    }
     std::ranges::copy(sum, sM.begin() + first);
   });
   return sM;

@@ -35,8 +35,9 @@ void MakeNodes(Job& job, const std::vector<std::string>& addresses) {
 
 void RbifCheck(Job& job, const BaseLists& lists) {
   if (!lists.molecules.empty()) MakeMolecules(job, lists.molecules);
-  if (!lists.picfiles.empty())
+  if (!lists.picfiles.empty()) {
     job.images = LoadPics(job.report, job.settings, lists.picfiles, job.JobFileName);
+  }
   if (!lists.nodes.empty()) MakeNodes(job, lists.nodes);
 }
 
@@ -71,8 +72,9 @@ void RBIF(Job& job, const FieldSource& source) {
 
 void BaseCommand(Job& job, const JobString& line) {
   if (line.strs.size() != 3) FatalError("Bad BASE string. (incorrect number of tags or field types).\n");
-  if (line.strs[0] != "BASE")
+  if (line.strs[0] != "BASE") {
     FatalError("Bad BASE string. (incorrect field type=%s).\n", line.strs[0].c_str());
+  }
   RBIF(job, {job.JobFileName, line.strs[1], line.strs[2]});
 }
 

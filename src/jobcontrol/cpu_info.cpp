@@ -141,8 +141,9 @@ void ReadSignature(CpuInfo& cpu, const CpuIdRegisters& leaf1) {
 
 void AddFeatures(CpuInfo& cpu, std::span<const FeatureBit> own, const FeatureWords& words) {
   for (const std::span<const FeatureBit> table : {std::span<const FeatureBit>(kCommonFeatures), own}) {
-    for (const auto& [name, word, bit] : table)
+    for (const auto& [name, word, bit] : table) {
       cpu.features.push_back({name, Bits(words[word], bit, bit) == 1});
+    }
   }
 }
 

@@ -74,8 +74,9 @@ NetCode NetMsg::Code() const {
 }
 
 void NetMsg::SetCode(NetCode code) {
-  for (int i = 0; i < kCodeBytes; ++i)
+  for (int i = 0; i < kCodeBytes; ++i) {
     bytes[i] = static_cast<char>(static_cast<std::uint32_t>(code) >> 8 * i);
+  }
 }
 
 std::string NetMsg::Text() const {

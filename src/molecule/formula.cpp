@@ -50,8 +50,9 @@ void MolParseFormula(Molecule& mol) {
     mol.formulaItems.push_back({symbol, AtomNumber(symbol), count});
     mol.nReal += count;
   }
-  if (mol.nReal < 1 || mol.nReal > kMaxAtoms)
+  if (mol.nReal < 1 || mol.nReal > kMaxAtoms) {
     FatalError("Molecular formula of %s incorrect!", mol.name.c_str());
+  }
 }
 
 std::string FormulaText(const Molecule& mol) {

@@ -61,10 +61,12 @@ Items FindBends(const Molecule& mol, const Items& bonds) {
     PausePoint();
     const int i = bonds[first].atoms[0], j = bonds[first].atoms[1];
     for (int second = first + 1; second < Count(bonds); ++second) {
-      if (const auto k = Partner(bonds[second], i))
+      if (const auto k = Partner(bonds[second], i)) {
         bends.push_back(Measured(CoordType::Bend, {j, i, *k, -1}, mol));
-      if (const auto k = Partner(bonds[second], j))
+      }
+      if (const auto k = Partner(bonds[second], j)) {
         bends.push_back(Measured(CoordType::Bend, {i, j, *k, -1}, mol));
+      }
     }
   }
   return bends;
@@ -130,8 +132,9 @@ std::vector<GeomItem> GeomPrn(Report& report, Molecule& mol) {
   if (!mol.hasCoords) return {};
   MolSpesr(report, mol);
   const std::optional<Items> items = FindAll(mol);
-  if (!items)
+  if (!items) {
     report.OutPrint("%s> Too many bonds to list their angles. Do atoms overlap?\n", mol.name.c_str());
+  }
   return items.value_or(Items{});
 }
 

@@ -258,8 +258,9 @@ void MolSpesr(Report& report, Molecule& mol) {
     case OutOfRange:
       FatalError("CXYZ> The coordinates of atom %d are out of range.", X);
     case LinearReferences:
-      if (line.agn == 0)
+      if (line.agn == 0) {
         FatalError("CXYZ> Linear fragment %d-%d-%d can't be used to define atom %d \n", D, B, A, X);
+      }
       if (std::abs(line.agn) == 4) FatalError("Spesr> Linear fragment!");
       [[fallthrough]];
     case SpheresMiss:

@@ -56,8 +56,9 @@ void PcBoltzmann(const Settings& settings, Molecule& mol) {
     pseudoconformer.amount = pseudoconformer.sing * std::exp((lowest - EnergyOf(mol, pseudoconformer)) / RT);
     partitionSum += pseudoconformer.amount;
   }
-  if (!std::isfinite(partitionSum))
+  if (!std::isfinite(partitionSum)) {
     FatalError("%s> The potential is too large for populations.", mol.name.c_str());
+  }
   for (Molecule& pseudoconformer : mol.ps) pseudoconformer.amount /= partitionSum;
 }
 

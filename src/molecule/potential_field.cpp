@@ -134,8 +134,9 @@ std::vector<PotParam> ReadParams(Report& report, const Settings& settings, const
   }
   if (settings.debug > 0 && !params.empty()) {
     report.OutPrint(" Potential function parameters:\n");
-    for (const auto& [name, value, group] : params)
+    for (const auto& [name, value, group] : params) {
       report.OutPrint("  %s=%f  %d \n", name.c_str(), value, group);
+    }
   }
   return params;
 }

@@ -44,8 +44,9 @@ void Interpolate(Report& report, Molecule& mol, const std::string& label,
     y.push_back(quantity(named));
   }
   const LinearFit fit = svdfit(x, y, {}, mol.DynRelaxPln, basis_power);
-  if (!std::isfinite(fit.chisq))
+  if (!std::isfinite(fit.chisq)) {
     FatalError("%s> Values of %s are too large to interpolate. \n", mol.name.c_str(), label.c_str());
+  }
   report.OutPrint("%s:[err %1.3e] => ", label.c_str(), fit.chisq);
   for (const double coefficient : fit.a) report.Write("% f ", coefficient);
   report.Write(" \n");

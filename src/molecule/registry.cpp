@@ -63,8 +63,9 @@ void MolNormAmounts(Molecules& molecules) {
 
 void MolFreeAll(Molecules& molecules) {
   const auto isMixedUp = [](const Molecule& mol) { return !MolIsDynamic(mol) && !mol.psconfs.empty(); };
-  if (const Molecule* mol = FindInTrees(molecules, isMixedUp))
+  if (const Molecule* mol = FindInTrees(molecules, isMixedUp)) {
     FatalError("%s have psconfs?! \n", mol->name.c_str());
+  }
   molecules.clear();
 }
 

@@ -77,8 +77,9 @@ bool CheckFormula(Report& report, const Molecule& mol, const Cards& cards) {
 
   for (int k = 0; k < Count(cards); ++k) {
     const Atom& atom = cards[k].atom;
-    if (atom.Z == kDummyAtom || std::ranges::count(mol.formulaItems, atom.sym, &FormulaEntry::sym) > 0)
+    if (atom.Z == kDummyAtom || std::ranges::count(mol.formulaItems, atom.sym, &FormulaEntry::sym) > 0) {
       continue;
+    }
     report.OutPrint("  Atom %s in card %d is not in the formula.\n", atom.sym.Text().c_str(), k + 1);
     return false;
   }

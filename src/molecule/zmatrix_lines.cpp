@@ -105,8 +105,9 @@ class LineCompiler {
   bool Bind(int index, ZmSlot& slot) {
     const ZmVar& var = field_.vars[index];
     ZmSlot& use = draft_.use[index];
-    if (use.par < 0)
+    if (use.par < 0) {
       use = {.type = slot.type, .par = AddParam(slot.type, {var.Name, var.Value, var.Sigma, var.Group})};
+    }
     if (use.type != slot.type) {
       report_.OutPrint("  Parameter (%s) in %d line of Zm is already used for another kind of coordinate.\n",
                        var.Name.c_str(), LineIndex() + 1);

@@ -58,8 +58,9 @@ Bracket bracket_minimum(double ax, double bx, const Function& f) {
   if (b.f > a.f) std::swap(a, b);
   Bracket bracket{a, b, GoldenStep(f, a, b)};
   for (int step = 0; bracket.b.f > bracket.c.f; ++step) {
-    if (step == kMaxSteps || !(std::abs(bracket.c.x) < 1e100))
+    if (step == kMaxSteps || !(std::abs(bracket.c.x) < 1e100)) {
       return {bracket.b, bracket.c, bracket.c, false};
+    }
     bracket = StepDownhill(f, bracket.a, bracket.b, bracket.c);
   }
   return bracket;

@@ -67,8 +67,9 @@ class BandSystem {
   /// The right side at the two end knots is disregarded, and the solution is 0 there.
   std::vector<double> Solve(std::vector<double> v) const {
     v.front() = v.back() = 0;
-    for (int i = 2; i <= LastInner(); ++i)
+    for (int i = 2; i <= LastInner(); ++i) {
       v[i] -= rows_[i - 1].next * v[i - 1] + rows_[i - 2].second * v[i - 2];
+    }
     for (int i = LastInner(); i >= 1; --i) {
       v[i] = v[i] / rows_[i].diagonal - rows_[i].next * v[i + 1];
       if (i < LastInner()) v[i] -= rows_[i].second * v[i + 2];

@@ -68,8 +68,9 @@ LinearFit svdfit(Values x, Values y, Values sig, int terms, const Basis& basis) 
 
 double polynomial(Values a, double x) {
   double value = 0;
-  for (auto coefficient = a.rbegin(); coefficient != a.rend(); ++coefficient)
+  for (auto coefficient = a.rbegin(); coefficient != a.rend(); ++coefficient) {
     value = value * x + *coefficient;
+  }
   return value;
 }
 

@@ -140,8 +140,9 @@ void GoldenLoop(Run& run) {
 void PrintSensitivities(Report& report, const MinContext& ctx, const vector& grad) {
   constexpr int kRuleLength = 39;
   std::vector<double> sensitivities;
-  for (int i = 0; i < ctx.VarCount(); ++i)
+  for (int i = 0; i < ctx.VarCount(); ++i) {
     sensitivities.push_back(std::abs(grad[i + 1] * MinGetVarValue(ctx, i)));
+  }
   const double largest = max_abs(sensitivities) < 1e-13 ? 1 : max_abs(sensitivities);
 
   report.OutPrint("\n");
@@ -173,8 +174,9 @@ double TryStep(Run& run, int t, double lambda) {
 
   if (t == 0 && run.verbose) PrintSensitivities(run.report, ctx, step.grad);
   std::string line = Format("%3d  X^2: %16s  La = %1.1e", t + 1, RelativeX2(run, X2).c_str(), lambda);
-  if (ctx.functional.curves && X2 != kNoFunctional)
+  if (ctx.functional.curves && X2 != kNoFunctional) {
     line += Format(" Rf = %6s", FmtNumberShort(ctx.TotalRf, 3).c_str());
+  }
   AnnounceIteration(run, line);
   return X2;
 }
@@ -230,8 +232,9 @@ void MinPrintConvergence(Report& report, const Settings& settings, const MinOutc
   if (outcome.reason == IterationLimit) {
     report.OutPrint("Maximum number of iterations (%d) exceeded. \n", settings.MaxIter);
   }
-  if (outcome.reason == FunctionalTooSmall)
+  if (outcome.reason == FunctionalTooSmall) {
     report.OutPrint("X^2 is too small. Optimum parameters are found.\n");
+  }
   if (outcome.reason == LambdaTooLarge) report.OutPrint("Lambda increased too quickly.\n");
   report.OutPrint("\n");
 

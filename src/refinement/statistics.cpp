@@ -97,9 +97,10 @@ void PrintParameter(Report& report, const Settings& settings, const MinContext& 
   if (sigma) error = shown(3 * *sigma);
   if (sigma && value != 0) percent = FmtNumberShort(std::abs(100 * 3 * *sigma / value), 5);
   // t / sqrt(nu + t^2) for Student's t = |value| / sigma
-  if (sigma)
+  if (sigma) {
     Pr = Format("%1.4f",
                 value == 0 ? 0 : std::abs(value) / std::hypot(std::sqrt(estimates.nu) * *sigma, value));
+  }
   report.OutPrint("%4d %8s %11s %11s%10s%10s %9s  %6s\n", var.Group, VarTypeName(var.Type),
                   shown(var.Initial).c_str(), shown(value).c_str(), error.c_str(), percent.c_str(),
                   FmtNumberShort(estimates.step.grad[i + 1], 5).c_str(), Pr.c_str());
@@ -130,8 +131,9 @@ std::vector<CorrelatedPair> SignificantCorrelations(const MinContext& ctx, const
   for (int row = 0; row < ctx.VarCount(); ++row) {
     for (int col = 0; col < row; ++col) {
       const double value = Correlation(inverse, row + 1, col + 1).value_or(0);
-      if (std::abs(value) > kCorrelationLevels[0])
+      if (std::abs(value) > kCorrelationLevels[0]) {
         pairs.push_back({ctx.Vars[row].Group, ctx.Vars[col].Group, value});
+      }
     }
   }
   std::ranges::stable_sort(pairs, {}, [](const CorrelatedPair& pair) { return -std::abs(pair.correlation); });

@@ -70,8 +70,9 @@ void PrintRotor(Report& report, Rotor rotor, const std::array<double, 3>& consta
   if (rotor == Rotor::Asymmetric) return report.OutPrint("   Asymmetric top.\n");
   const auto [A, B, C] = constants;
   const double kappa = A == C ? 0 : (2 * B - A - C) / (A - C);
-  if (std::abs(B - C) > std::abs(A - B))
+  if (std::abs(B - C) > std::abs(A - B)) {
     return report.OutPrint("   Oblate symmetric top. Kappa=%f \n", kappa);
+  }
   report.OutPrint("   Prolate symmetric top. Kappa=%f\n", kappa);
 }
 

@@ -17,15 +17,17 @@ using testing::HasSubstr;
 /// The largest difference between the values at the points of the curve and a function of s.
 double Departure(const IntCurve& curve, Values values, const Function& truth) {
   double largest = 0;
-  for (int k = 0; k < Count(values); ++k)
+  for (int k = 0; k < Count(values); ++k) {
     largest = std::max(largest, std::abs(values[k] - truth(curve.s[k])));
+  }
   return largest;
 }
 
 double RelativeDeparture(const IntCurve& curve) {
   std::vector<double> ratio;
-  for (int k = 0; k < Count(curve.s); ++k)
+  for (int k = 0; k < Count(curve.s); ++k) {
     ratio.push_back(curve.background[k] / PlantedBackground(curve.s[k]));
+  }
   return Departure(curve, ratio, [](double) { return 1; });
 }
 

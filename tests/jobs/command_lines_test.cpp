@@ -37,8 +37,9 @@ TEST(CommandLines, AFieldCommandChecksSyntaxThenMoleculeThenType) {
   for (const std::string& keyword :
        Split("AMPLITUDES F2C F3C GEDTERMS GEOMPRN MOLXYZ SYMCOORDS THERMOFREQ VIBINTC ZMATRIX")) {
     std::string job = start;
-    for (const char* arguments : {"=N,T\n", "=N,T,a,b,c\n", "=N,T,file\n", "=M,T,a,b\n"})
+    for (const char* arguments : {"=N,T\n", "=N,T,a,b,c\n", "=N,T,file\n", "=M,T,a,b\n"}) {
       job += keyword + arguments;
+    }
     const RunResult run = RunJob(job);
     const std::string bad = " Bad " + keyword + " string. \\(incorrect ";
     EXPECT_EQ(run.exitCode, 0) << keyword;

@@ -48,8 +48,9 @@ void ExpectCurve(const std::string& report, double lowered = 0) {
 /// 122 x 95 mm, with the sector centre 0.2 mm from an off-centre beam.
 struct IntScanJob : testing::Test {
   RunResult Run(const std::string& keys, const std::string& baseKeys = "", const std::string& before = "") {
-    if (!std::filesystem::exists(dir.Path() / "a.tif"))
+    if (!std::filesystem::exists(dir.Path() / "a.tif")) {
       WriteImage(dir, "a.tif", SimulatePlate(scanner, plate));
+    }
     std::filesystem::remove(dir.Path() / "job_1.ks");
     return RunJob(dir, BaseField("picfiles=a.tif\n" + baseKeys) + ImageField("a.tif", keys) + before +
                            "IMAGE=INTSCAN,a.tif\n");

@@ -24,8 +24,9 @@ Matrix RandomMatrix(int rows, int cols, int seed = 1) {
 Matrix Graded(int n, double smallest, double largest) {
   Matrix a = RandomMatrix(n, n);
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j)
+    for (int j = 1; j <= n; ++j) {
       a(i, j) *= smallest * std::pow(largest / smallest, (i + j - 2.0) / (2 * n - 2));
+    }
   }
   return a;
 }

@@ -97,8 +97,9 @@ TEST(DependentErrors, AxesThatInertiaLeavesFreeDoNotShowAsErrors) {
       "C\nCl 1 r1\nCl 1 r2 2 a1\nCl 1 r2 2 a1 3 120.0\nCl 1 r2 2 a1 3 -120.0\na1 109.4712\n";
   const std::vector<Vec3> breathing = XyzErrorsOf(legs + "r1 1.77 0.003 1\nr2 1.77 0.003 1");
   for (int atom = 1; atom < 5; ++atom) EXPECT_NEAR(length(breathing[atom]), 0.003, 1e-8);
-  for (const Vec3& error : XyzErrorsOf(legs + "r1 1.77 0.003 1\nr2 1.77 0.003 2"))
+  for (const Vec3& error : XyzErrorsOf(legs + "r1 1.77 0.003 1\nr2 1.77 0.003 2")) {
     EXPECT_LT(length(error), 0.004);
+  }
 
   const std::vector<Vec3> linear = XyzErrorsOf("C\nO 1 r1\nO 1 r1 2 180.0\nr1 1.16 0.001 1");
   EXPECT_NEAR(length(linear[2] - Vec3{0, 0, 0.001}), 0, 1e-11);

@@ -69,8 +69,9 @@ std::string SimulatePlateLine(const Molecules& truth, const std::string& line) {
     if (!value || !keys.contains(words[i])) FatalError("Bad key %s in %s", words[i].c_str(), line.c_str());
     *keys.at(words[i]) = *value;
   }
-  if (!(plate.from > 0 && plate.to > plate.from && plate.step > 0))
+  if (!(plate.from > 0 && plate.to > plate.from && plate.step > 0)) {
     FatalError("No points in %s", line.c_str());
+  }
   plate.seed = static_cast<int>(seed);
   return IntFieldLines(static_cast<int>(distance), SimulateKind(words[0], truth, plate, trueLambda));
 }
@@ -102,8 +103,9 @@ std::string WithSimulatedCurves(const fs::path& folder) {
       inField = found = true;
     }
   }
-  if (!found || inField)
+  if (!found || inField) {
     FatalError("%s has no field <curves> ... </curves>.", ExampleJobFile(folder).c_str());
+  }
   return text;
 }
 

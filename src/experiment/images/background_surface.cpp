@@ -22,8 +22,9 @@ constexpr double kLargestValue = 1e30;
 Matrix PixelMatrix(const Pic& pic) { return Matrix(0, pic.ImageLength - 1, 0, pic.ImageWidth - 1); }
 
 void RequireNumbers(const Matrix& matrix, const char* what, const Pic& pic) {
-  if (std::ranges::all_of(matrix.values(), [](double value) { return std::abs(value) < kLargestValue; }))
+  if (std::ranges::all_of(matrix.values(), [](double value) { return std::abs(value) < kLargestValue; })) {
     return;
+  }
   FatalError("The %s of %s cannot be computed. Check IntLambda and the model. \n", what,
              pic.FileName.c_str());
 }

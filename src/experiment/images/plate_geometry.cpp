@@ -23,10 +23,12 @@ Corner PixelScale::WholePixels(PlatePoint lengths) const {
 
 PixelScale ScaleOf(const Pic& pic) {
   const char* name = pic.FileName.c_str();
-  if (!IsUsableResolution(pic.XResolution))
+  if (!IsUsableResolution(pic.XResolution)) {
     FatalError("X-resolution of %s picture: %f \n", name, pic.XResolution);
-  if (!IsUsableResolution(pic.YResolution))
+  }
+  if (!IsUsableResolution(pic.YResolution)) {
     FatalError("Y-resolution of %s picture: %f \n", name, pic.YResolution);
+  }
   switch (pic.ResolutionUnit) {
     case LengthUnit::Inch:
       return {pic.XResolution / kMmPerInch, pic.YResolution / kMmPerInch};

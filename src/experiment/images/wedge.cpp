@@ -95,8 +95,9 @@ void ShowCorners(Report& report, Raster picture, const std::vector<WedgeArea>& a
 void WriteOutlines(Report& report, Raster picture, const std::vector<WedgeArea>& areas,
                    const char* fileName) {
   for (const WedgeArea& area : areas) {
-    for (const auto& [row, left, right] : PolygonScan(area.corners))
+    for (const auto& [row, left, right] : PolygonScan(area.corners)) {
       picture(row, left) = picture(row, right) = 0;
+    }
   }
   TiffWrite(report, picture, fileName);
 }

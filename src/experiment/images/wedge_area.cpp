@@ -74,8 +74,9 @@ std::vector<Corner> TrialPositions(Corner corner, Corner centre) {
                          static_cast<int>(corner.y + kGrowthStep * dy / distance)});
   }
   for (const int down : {kGrowthStep, -kGrowthStep}) {
-    for (const int right : {kGrowthStep, -kGrowthStep})
+    for (const int right : {kGrowthStep, -kGrowthStep}) {
       positions.push_back({corner.x + right, corner.y + down});
+    }
   }
   return positions;
 }

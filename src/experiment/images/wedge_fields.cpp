@@ -83,10 +83,12 @@ void WedgeCheckCurve(const WedgeCalib& calib) {
   if (Count(calib) < 2) FatalError("Insufficient number of calibration points!");
   for (int i = 0; i < Count(calib); ++i) {
     const auto [standard, measured] = calib[i];
-    if (!IsDensity(standard, kMaxCurveDensity))
+    if (!IsDensity(standard, kMaxCurveDensity)) {
       FatalError("Strange D-std value %f (%d point). \n", standard, i + 1);
-    if (!IsDensity(measured, kMaxCurveDensity))
+    }
+    if (!IsDensity(measured, kMaxCurveDensity)) {
       FatalError("Strange D-value %f (%d point). \n", measured, i + 1);
+    }
   }
 }
 
@@ -114,8 +116,9 @@ WedgeCalib ReadWedgeCurve(Report& report, const FieldSource& source) {
     if (line.find_first_not_of(kWhiteSpace) == std::string::npos) continue;
     NumberScanner numbers(line);
     const auto standard = numbers.Real(), measured = numbers.Real();
-    if (!standard || !measured)
+    if (!standard || !measured) {
       FatalError("Calibration point %d needs two numbers: %s \n", Count(calib) + 1, line.c_str());
+    }
     calib.push_back({*standard, *measured});
   }
   WedgeCheckCurve(calib);

@@ -20,8 +20,9 @@ constexpr int kTooFewCurvesCode = 1;
 
 /// The field of a line KEYWORD=TYPE,tag1,tag2.
 FieldSource TaggedField(const Job& job, const JobString& line, const char* keyword) {
-  if (line.strs.size() != 3)
+  if (line.strs.size() != 3) {
     FatalError("Bad %s string. (incorrect number of tags or field types).\n", keyword);
+  }
   return {job.JobFileName, line.strs[1], line.strs[2]};
 }
 

@@ -53,8 +53,9 @@ void ZmatrixCommand(Job& job, const JobString& line) {
 }
 
 void MolXyzCommand(Job& job, const JobString& line) {
-  if (const auto field = ParseFieldCommand(job, line, kMolXyz))
+  if (const auto field = ParseFieldCommand(job, line, kMolXyz)) {
     ReadXYZ(job.report, field->mol, field->source);
+  }
 }
 
 void FcXyzCommand(Job& job, const JobString& line) {
@@ -86,8 +87,9 @@ void SetCommand(Job& job, const JobString& line) {
   if (line.reals.empty()) return report.OutPrint("Bad SET string. (data not found).\n");
   Molecule* mol = FindNamedMolecule(job, "SET", line.strs[1]);
   if (!mol) return;
-  if (!MolHasZMatrix(*mol))
+  if (!MolHasZMatrix(*mol)) {
     return report.OutPrint("SET> Molecule (%s) geometry is not ready.\n", mol->name.c_str());
+  }
   SetParameter(job, line, kSetTargets[static_cast<int>(*type) - 1], *mol);
 }
 
@@ -96,8 +98,9 @@ void SpesrCommand(Job& job, const JobString& line) {
   if (line.strs.empty()) return report.OutPrint("Bad SPESR string. (mol name not found).\n");
   Molecule* mol = FindNamedMolecule(job, "SPESR", line.strs[0]);
   if (!mol) return;
-  if (!MolHasZMatrix(*mol))
+  if (!MolHasZMatrix(*mol)) {
     return report.OutPrint("Molecule (%s) geometry is not ready.\n", mol->name.c_str());
+  }
   MolSpesr(report, *mol);
 }
 

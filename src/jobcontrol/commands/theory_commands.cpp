@@ -10,8 +10,9 @@ namespace gado {
 void GfCommand(Job& job, const JobString& line) {
   if (line.strs.size() != 2) FatalError("Bad GF string. (incorrect number of tags or field types).\n");
   Molecule* mol = MolFind(job.molecules, line.strs[0]);
-  if (!mol)
+  if (!mol) {
     return job.report.OutPrint("Molecule name (%s) in GF input field incorrect.\n", line.strs[0].c_str());
+  }
   if (line.strs[1] != "AUTO") {
     FatalError("Bad GF string. (incorrect field type=%s, must be AUTO).\n", line.strs[1].c_str());
   }

@@ -51,8 +51,9 @@ void PrintCurve(Report& report, const IntCurve& curve, CurveRef ref, const std::
   report.Rule(78, "", '=');
   for (int k = 0; k < Count(curve.s); ++k) {
     report.Write("%12s ", FmtNumberShort(curve.s[k], 8).c_str());
-    for (const Column& column : columns)
+    for (const Column& column : columns) {
       report.Write(" %12s", FmtNumberShort(column.value(curve, k), 8).c_str());
+    }
     report.Write("\n");
   }
 }

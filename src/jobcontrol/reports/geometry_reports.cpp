@@ -122,8 +122,9 @@ void PrintAllGeometry(Report& report, const Settings& settings, Molecule& mol) {
   if (items.empty()) return;
   const std::vector<double> errors = DepSigma(report, mol, items);
   report.Write(" \n %s> All internal geometrical parameters.      \n", mol.name.c_str());
-  if (!mol.hasAmplitudes)
+  if (!mol.hasAmplitudes) {
     report.Write(" Warning: amplitudes/corrections not initialized so r_c = r_a = r_g  \n");
+  }
   report.Rule(kAllGeometryWidth);
   report.Write("  No.  Type      i    j    k    l    a-Value  g-Value  c-Value    Error \n");
   report.Rule(kAllGeometryWidth);

@@ -58,8 +58,9 @@ void PrintCommon(Report& report, const Settings& settings) {
   report.Write(" Common information:\n");
   report.Write("  Temperature: %f K  \n", settings.Temperature);
   report.Write("  Input potential energy units: %s \n", EnergyUnitText(settings.PotEUnits));
-  if (settings.GedBglApproxType == BglApprox::Spline)
+  if (settings.GedBglApproxType == BglApprox::Spline) {
     report.Write("  Bgl approximation type: cubic spline \n");
+  }
   if (settings.GedBglApproxType == BglApprox::Polynom) report.Write("  Bgl approximation type: polynom \n");
   report.Write("  Number of inflection points while IBGL: %d \n", settings.Nibgl);
   report.Write("  Angle units: %s  \n", settings.AngleUnits == AngleUnit::Degree ? "degree" : "radian");

@@ -91,8 +91,9 @@ constexpr MoleculeReport kMoleculeReports[] = {
 
 void ForNamedMolecules(Job& job, const JobString& line, const char* command,
                        const std::function<void(Molecule&)>& visit) {
-  if (line.strs.size() < 2)
+  if (line.strs.size() < 2) {
     return job.report.OutPrint("Bad %s string. (molecule name not found).\n", command);
+  }
   if (Molecule* mol = MolFind(job.molecules, line.strs[1])) return visit(*mol);
   if (line.strs[1] == "all") return ForAllMolecules(job.molecules, visit);
   job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", command);

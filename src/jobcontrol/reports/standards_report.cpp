@@ -13,8 +13,9 @@ void PrintStandard(Report& report, StandardGas gas) {
   report.Rule(kTableWidth, " ");
   report.Write("   Term  |   r_a   |    U    |    a     \n");
   report.Rule(kTableWidth, " ");
-  for (const StdTerm& term : StdTerms(gas))
+  for (const StdTerm& term : StdTerms(gas)) {
     report.Write("   %s   %1.4f    %1.4f   %1.6f      \n", term.label, term.ra, term.l, term.a);
+  }
   report.Rule(kTableWidth, " ");
 }
 

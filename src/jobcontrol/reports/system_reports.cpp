@@ -47,8 +47,9 @@ void PrintIntelCaches(Report& report, const CpuInfo& cpu) {
     report.Write("    %-10s %4d Kb, %10s (LineSize=%2d bytes) \n", label, cache.size, cache.associativity,
                  cache.line);
   };
-  if (cpu.trace.size != 0)
+  if (cpu.trace.size != 0) {
     report.Write("    (Trace cache): %d Kb, %s \n", cpu.trace.size, cpu.trace.associativity);
+  }
   print("(L1 inst):", cpu.l1Inst);
   print("(L1 data):", cpu.l1Data);
   print("(L2):", cpu.l2);

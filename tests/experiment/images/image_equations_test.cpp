@@ -90,8 +90,9 @@ TEST(ImageEquations, TheRowsOfTheKnotsAreThoseOfTheDenseSums) {
   for (int i = 1; i <= B + K; ++i) {
     EXPECT_NEAR(equations.beta[i], dense.beta[i], 1e-9) << i;
     EXPECT_NEAR(i > B ? equations.band.b[i - B] : equations.Border(i, i), dense.alpha(i, i), 1e-9) << i;
-    for (int j = i + 1; i <= B && j <= B + K; ++j)
+    for (int j = i + 1; i <= B && j <= B + K; ++j) {
       EXPECT_NEAR(equations.Border(i, j), dense.alpha(i, j), 1e-9) << i << " " << j;
+    }
   }
 }
 

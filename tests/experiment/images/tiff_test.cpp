@@ -56,8 +56,9 @@ struct Tiff : testing::Test, Capture {
   /// The table of the files 0.tif, 1.tif, ... with these contents.
   PicTable Load(const std::vector<std::string>& contents) {
     std::vector<std::string> names;
-    for (const std::string& bytes : contents)
+    for (const std::string& bytes : contents) {
       names.push_back(dir.Write(Format("%zu.tif", names.size()), bytes));
+    }
     return LoadPics(report, {}, names, dir.Write("job", ""));
   }
 
