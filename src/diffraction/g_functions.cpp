@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "base/count.h"
@@ -42,9 +43,10 @@ std::vector<KindPair> KindPairs(const Molecule& mol) {
   return pairs;
 }
 
+/// An SMS block may have left the points in any order, and some of them equal.
 void JoinPoints(std::vector<double>& grid, Values points) {
   const int known = Count(grid);
-  for (const double s : points) {
+  for (const double s : std::set(points.begin(), points.end())) {
     if (!FindGridPoint(Values(grid).first(known), s)) grid.push_back(s);
   }
   std::ranges::inplace_merge(grid, grid.begin() + known);

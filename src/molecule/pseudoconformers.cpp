@@ -20,10 +20,19 @@ namespace {
 
 constexpr int kRuleLength = 67;
 
+/// For the geometries of all extra pseudoconformers of a molecule; as much for their terms and g-functions.
+constexpr double kMaxCopyBytes = 4e8;
+
 bool IsDynamic(const Molecule* parent) { return parent && MolIsDynamic(*parent); }
 bool MolAllPcGeomReady(Molecule& mol) { return std::ranges::all_of(NamedPs(mol), MolHasZMatrix); }
 bool MolAllPcAmplReady(Molecule& mol) { return std::ranges::all_of(NamedPs(mol), &Molecule::hasAmplitudes); }
 bool MolAllPcGfReady(Molecule& mol) { return std::ranges::all_of(NamedPs(mol), MolHasGf); }
+
+void RequireRoomForCopies(Molecule& mol, std::size_t bytesEach) {
+  if (static_cast<double>(bytesEach) * Count(ExtraPs(mol)) <= kMaxCopyBytes) return;
+  FatalError("%s> Memory alloc error. %d pseudoconformers of this size are too many. \n", mol.name.c_str(),
+             mol.pcnum);
+}
 
 void ReportPolynomialForm(Report& report, const Molecule& mol) {
   report.Rule(kRuleLength);
@@ -130,6 +139,8 @@ void GdynAddPsInitGeom(Report& report, Molecule& mol) {
   if (!HasNonRigidCoord(mol.ps.front().zm)) FatalError("Non-Rigid coordinate not found!");
   AlignZmGroups(mol);
   if (!hasExtra) return;
+  RequireRoomForCopies(mol,
+                       mol.ps.front().atoms.size() * (sizeof(Atom) + sizeof(ZmLine) + 3 * sizeof(ZmParam)));
   for (Molecule& extra : ExtraPs(mol)) CopyZMatrix(mol.ps.front(), extra);
   SetDinamicCoord(report, mol);
   GdynStructPolynoms(report, mol);
@@ -173,7 +184,9 @@ void GedDynVibr(Report& report, Molecule& mol) {
     FatalError("GedDynVibr> The geomery for all pseudoconformes of (%s) is not initialized.",
                mol.name.c_str());
   }
-  for (Molecule& record : std::span(mol.ps).subspan(1)) AlignTerms(mol.ps.front(), record);
+  const Molecule& first = mol.ps.front();
+  RequireRoomForCopies(mol, first.terms.size() * sizeof(GedTerm) + first.termIndex.size() * sizeof(int));
+  for (Molecule& record : std::span(mol.ps).subspan(1)) AlignTerms(first, record);
   if (!hasExtra) return;
   GdynVibrPolynoms(report, mol);
   for (Molecule& extra : ExtraPs(mol)) extra.hasAmplitudes = extra.distancesOutdated = true;
@@ -185,6 +198,7 @@ void GdynAddPsInitGf(Report& report, Molecule& mol) {
   const GFunctions& gf = mol.ps.front().gf;
   report.OutPrint("\n Init g-functions of additional pseudoconformers...\n");
   report.OutPrint(" Copy %d g-functions for each additional pseudoconformer. \n", Count(gf.GfTerms));
+  RequireRoomForCopies(mol, (2 + 3 * gf.GfTerms.size()) * gf.GfS.size() * sizeof(double));
   for (Molecule& extra : ExtraPs(mol)) extra.gf = gf;
   report.OutPrint("Init g-functions of additional pseudoconformers.Ok\n\n");
 }

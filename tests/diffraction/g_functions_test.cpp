@@ -92,6 +92,15 @@ TEST(GFunctions, TheGridHoldsEveryPointOfEveryCurveOnce) {
             "GF>COCl2> Not found valid G-function (1-3 atoms) for s=2.100000 \n");
 }
 
+TEST(GFunctions, TheGridAscendsWhateverTheCurvesDo) {
+  LoadedJob loaded(PhosgeneJob());
+  loaded.AddCurve({.from = 2, .to = 2.7, .step = 0.2}).s = {9.1, 3.1, 9.1, 2};
+  loaded.Run("GF=COCl2,AUTO,0.05\n");
+  const std::vector<double>& grid = loaded.job.molecules[0].gf.GfS;
+  EXPECT_EQ(Count(grid), 303);
+  EXPECT_TRUE(std::ranges::is_sorted(grid));
+}
+
 TEST(GFunctions, ElementsThatTheTableLacksAreNamed) {
   const auto report = [](const std::string& formula) {
     return LoadedJob(FormulaJob(formula) + "GF=Mol,AUTO,0.05\n").Text();
