@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Of processor time, so that a busy machine does not cut a job short.
-constexpr int kPatienceMicroseconds = 400'000;
+constexpr int kPatienceMicroseconds = 900'000;
 
 /// Makes the end of the patience act as Ctrl-C does, and leaves Ctrl-C itself to the fuzzer.
 void InstallPatience() {

@@ -191,7 +191,7 @@ TEST(Findings, StayMended) {
   }
 }
 
-/// Each asks for days of work in the command that follows its DEBUG.
+/// Each asks for a great deal of work in the command that follows its DEBUG.
 using LongJob = FuzzJob;
 
 TEST_P(LongJob, ObeysThePause) {
