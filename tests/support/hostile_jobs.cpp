@@ -25,7 +25,8 @@ void AddFuzzFiles(const TempDir& dir) {
 }
 
 std::string NotFiniteLine(const std::string& report) {
-  for (const char* cause : {"and no R-factor", "of the variables undetermined", " Program error! "}) {
+  for (const char* cause : {"and no R-factor", "of the variables undetermined", "Errors can't be estimated",
+                            " Program error! "}) {
     if (report.find(cause) != report.npos) return "";
   }
   const std::size_t at = FindNotFinite(report);
