@@ -24,12 +24,18 @@ double TimeOnePass() {
   return watch.Seconds();
 }
 
+/// A slow moment would lengthen the unit and flatter every cost, so the best pass of a whole second counts.
+double BestPass() {
+  double best = TimeOnePass();
+  for (const Stopwatch watch; watch.Seconds() < 1;) best = std::min(best, TimeOnePass());
+  return best;
+}
+
 }  // namespace
 
 double MeasureUnit() {
-  double best = TimeOnePass();
-  for (int pass = 0; pass < 20; ++pass) best = std::min(best, TimeOnePass());
-  return best / (kTerms * kPoints);
+  static const double unit = BestPass() / (kTerms * kPoints);
+  return unit;
 }
 
 void ReportUnitsPer(benchmark::State& state, double items) {
