@@ -83,7 +83,9 @@ TEST(Documents, JobsRun) {
   ASSERT_FALSE(jobs.empty());
   for (const Block& job : jobs) {
     SCOPED_TRACE(job.file + ":\n" + job.text);
-    ExpectCleanRun(RunJob(job.text));
+    const TempDir dir;
+    fs::copy(SourceDir() / "examples/plate/wedge.tif", dir.Path());  // the one scan that the manual uses
+    ExpectCleanRun(RunJob(dir, job.text));
   }
 }
 
