@@ -40,6 +40,7 @@ TEST(TheoryJobs, RadialDistributionOfTheExampleShowsItsDistances) {
   ASSERT_EQ(peak.size() + valley.size(), 6u);
   EXPECT_NEAR(peak[0] / peak[1], 1, 0.02);
   EXPECT_LT(valley[0], 0);
+  EXPECT_NEAR(valley[0], valley[1], 0.01 * peak[1]);  // the dip below 0 is the theory's too
 }
 
 TEST(TheoryJobs, EveryKindOfTransformFindsTheTheoryInACurveWithoutNoise) {

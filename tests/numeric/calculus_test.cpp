@@ -64,6 +64,14 @@ TEST(Derivative, OfManyQuantitiesWaitsForTheSlowest) {
   EXPECT_NEAR(slopes.at(1), 9 * std::cos(9), 1e-7);
 }
 
+TEST(Romberg, FollowsManyOscillationsPieceByPiece) {
+  double sum = 0;
+  for (int from = 0; from < 30; ++from) {
+    sum += romberg([](double x) { return x * std::sin(7 * x); }, from, from + 1);
+  }
+  EXPECT_NEAR(sum, std::sin(210) / 49 - 30 * std::cos(210) / 7, 1e-6);
+}
+
 TEST(Romberg, MatchesClosedForms) {
   EXPECT_NEAR(romberg(Exp, 1, 0), 1 - std::exp(1), 1e-10);
   EXPECT_NEAR(romberg([](double x) { return x * std::sin(7 * x); }, 0, 3),
