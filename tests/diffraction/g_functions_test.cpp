@@ -136,6 +136,26 @@ TEST(GFunctions, WhatCannotBeComputedEndsTheJob) {
   }
 }
 
+// The extra pseudoconformers have no GF of their own: whenever every named one has its g-functions, they get
+// those of the first, also when a GF for another named one comes later.
+TEST(GFunctions, ExtraPseudoconformersTakeThoseOfTheFirstNamedOne) {
+  LoadedJob loaded(PhosgeneMixtureJob());
+  const std::vector<Molecule>& ps = loaded.job.molecules[0].ps;
+  ASSERT_EQ(Count(ps), 5);
+  EXPECT_THAT(loaded.Text(), HasSubstr(" Copy 4 g-functions for each additional pseudoconformer. \n"));
+  loaded.Run("GF=A,AUTO,0.06\nGF=B,AUTO,0.04\n");
+  const auto values = [](const Molecule& record) {
+    std::vector<double> all = record.gf.GfIat;
+    for (const GfTerm& term : record.gf.GfTerms) all.insert(all.end(), term.g.y.begin(), term.g.y.end());
+    return all;
+  };
+  EXPECT_NE(values(ps[1]), values(ps[0]));
+  for (const int extra : {3, 4}) {
+    EXPECT_EQ(ps[extra].gf.GfS, ps[0].gf.GfS);
+    EXPECT_EQ(values(ps[extra]), values(ps[0]));
+  }
+}
+
 TEST(GFunctions, MaxGFIsThatOfTheHeaviestPairEvenIfTheFormulaRepeatsAnElement) {
   LoadedJob loaded(PhosgeneJob());
   Molecules& molecules = loaded.job.molecules;
