@@ -1,6 +1,7 @@
 #include "molecule/molecule_field.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "base/count.h"
@@ -29,11 +30,17 @@ constexpr KeyWord<GedModel> kModels[] = {{"static", GedModel::Static}, {"dynamic
 constexpr KeyWord<PotKind> kPotKinds[] = {
     {"Fur1", PotKind::Fur1}, {"Fur2", PotKind::Fur2}, {"Spline", PotKind::Spline}};
 
+/// The first word after the key that is no number. It is taken from the text of the line, since the tokens
+/// of a key line are cut short and a long formula would lose atoms without a word.
 void FormulaKey(const KeyLine& line, Molecule& mol) {
-  if (line.tokens.strs.size() < 2) {
+  const auto isWord = [](const std::string& token) { return !IsInt(token) && !IsReal(token); };
+  const std::vector<std::string> tokens = Split(line.text);
+  const auto key = std::ranges::find_if(tokens, isWord);
+  const auto value = key == tokens.end() ? key : std::find_if(std::next(key), tokens.end(), isWord);
+  if (value == tokens.end()) {
     line.Missing("string");
   } else {
-    mol.formula = line.tokens.strs[1];
+    mol.formula = *value;
   }
 }
 

@@ -55,6 +55,14 @@ TEST_F(MoleculeFields, KeepTheOldValueAfterABadLine) {
                                         " [amount] key incorrect value (1.500000). Line ignored.\n"));
 }
 
+TEST_F(MoleculeFields, TakeALongFormulaWhole) {
+  std::string formula;
+  for (int k = 0; k < 40; ++k) formula += "CH2";
+  const Molecule mol = Read("<M>\nformula = 12 " + formula + " ethene\n</M>\n")[0];
+  EXPECT_EQ(mol.formula, formula);
+  EXPECT_EQ(mol.nReal, 120);
+}
+
 TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
   const std::string dynamic = "formula=N2\ngedmodel=dynamic\n";
   const std::pair<std::string, std::string> cases[] = {
