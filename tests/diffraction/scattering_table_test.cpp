@@ -135,10 +135,12 @@ TEST(ScatteringTable, ObeysTheOpticalTheorem) {
   }
 }
 
-// The phase is splined in both directions, so it must not jump by 2 pi in either.
+// The phase is splined in both directions, so it must not jump by 2 pi in either. Forward it is the
+// principal value, since the optical theorem makes the imaginary part of f positive there.
 TEST(ScatteringTable, RunsSteadilyAlongSAndTheVoltage) {
   for (const int Z : ElementsWithAmplitudes()) {
     const auto& [Amp, Phase, S] = IatTable(Z);
+    for (const double forward : Phase[0]) ASSERT_TRUE(forward > 0 && forward < kPi) << Z;
     for (int row = 1; row < kIatRowCount; ++row) {
       for (int column = 0; column < kIatVoltageCount; ++column) {
         const double rise = Phase[row][column] - Phase[row - 1][column];

@@ -7,6 +7,7 @@
 #include "scattering/atomic_units.h"
 #include "scattering/elastic.h"
 #include "scattering/free_atom.h"
+#include "scattering/incoherent.h"
 #include "scattering/phase_shifts.h"
 #include "scattering/table_entry.h"
 #include "support/files.h"
@@ -69,6 +70,25 @@ TEST(ScatteringGenerator, WeakPotentialScattersAsBornSays) {
   const auto f = ElasticAmplitudes(PhaseShifts(grid, charge, beam), beam.k, s);
   for (int i = 0; i < Count(s); ++i) {
     EXPECT_NEAR(std::abs(f[i]) * (1 + s[i] * s[i]) / (2 * beam.gamma * kStrength), 1, 1e-4) << s[i];
+  }
+}
+
+// One p electron of hydrogen's second shell, spread over its m: S = 1 - R0^2 - 2/5 R2^2, for the radial
+// integrals R0 = (1 - s^2) / (1 + s^2)^4 and R2 = 2 s^2 / (1 + s^2)^4 of j0 and j2 (s in 1/bohr). The
+// second term is there because the density of each m is not spherical. Two parallel electrons add their
+// exchange: S = 2 - 2 R0^2 - 12/5 R2^2.
+TEST(ScatteringGenerator, OpenShellCountsTheShapeOfEachOrbital) {
+  const RadialGrid grid = MakeRadialGrid(1);
+  BoundState state{-0.125, {}};
+  for (const double r : grid.r) state.P.push_back(r * r * std::exp(-r / 2) / std::sqrt(24.0));
+  const std::vector<double> s = {0.5, 1, 2};
+  for (const auto& [electrons, quadrupole] : {std::pair{1, 0.4}, std::pair{2, 2.4}}) {
+    const FreeAtom atom{electrons, grid, {{{2, 1, electrons}, state}}};
+    const std::vector<double> S = IncoherentFunction(atom, s);
+    for (int i = 0; i < Count(s); ++i) {
+      const double x = s[i] * s[i], R0 = (1 - x) / std::pow(1 + x, 4), R2 = 2 * x / std::pow(1 + x, 4);
+      EXPECT_NEAR(S[i], electrons * (1 - R0 * R0) - quadrupole * R2 * R2, 1e-6) << electrons << " " << s[i];
+    }
   }
 }
 

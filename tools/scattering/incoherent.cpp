@@ -63,12 +63,16 @@ int ParallelPairs(const Shell& a, const Shell& b) {
 }
 
 /// How often the square of a radial integral of this multipole counts, on average over the ways in which
-/// the electrons can take the m of their shells.
+/// the electrons can take the m of their shells. Within a shell the density of one m is not spherical: of
+/// the sum over all pairs of m for a multipole k, the pairs of equal m hold 1 / (2k + 1), which each
+/// electron meets with itself, and the rest is spread over the 2l (2l + 1) ordered pairs of two m.
 double Weight(const Shell& a, const Shell& b, int multipole) {
   const double angular = (2 * multipole + 1) * ThreeJSquared(a.l, b.l, multipole);
   if (a.n != b.n || a.l != b.l) return 2 * ParallelPairs(a, b) * angular;
   if (multipole == 0) return a.electrons;
-  return (ParallelPairs(a, a) - a.electrons) * angular * (2 * a.l + 1) / (2 * a.l);
+  const int pairs = ParallelPairs(a, a) - a.electrons;
+  return angular * (2 * a.l + 1) / (2 * multipole + 1) *
+         (a.electrons + static_cast<double>(pairs) * multipole / a.l);
 }
 
 /// One square of the sum.
