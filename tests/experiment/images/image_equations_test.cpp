@@ -10,7 +10,7 @@ namespace gado {
 namespace {
 
 /// A fit some way from its optimum. The grid reaches beyond the corners and the beam stop is masked, so no
-/// pixel enters or leaves when a centre moves.
+/// pixel enters or leaves when a centre moves. The sector stands well before the plate.
 ImageFit RoughFit() {
   const Exposure plate = {
       .columns = 60, .rows = 50, .centre = {31, 24}, .sectorCentre = {31.3, 23.8}, .intensity = [](double R) {
@@ -22,6 +22,7 @@ ImageFit RoughFit() {
   pic.XResolution = pic.YResolution = 25.4;
   pic.Pixels = SimulatePlate({.dpi = 25.4}, plate);
   pic.NozToPlate = 250;
+  pic.SecToPlate = 100;
   pic.fog = 0.03;
   pic.UseSector = true;
   pic.IntStepType = StepType::Rconst;

@@ -86,15 +86,21 @@ std::string RawBytes(const Raster& image) {
   return bytes;
 }
 
+/// Most scanners write black as 0; in memory a larger value is darker.
 TEST_F(Tiff, ReadsWhatLibtiffWrites) {
-  for (const int bits : {8, 16}) {
+  for (const auto& [bits, photometric] :
+       {std::pair(8, "miniswhite"), {16, "miniswhite"}, {16, "minisblack"}}) {
     const Raster image = Pattern(bits);
+    std::vector<int> darkness = PixelValues(image);
+    if (photometric == std::string("minisblack")) {
+      for (int& value : darkness) value = image.MaxValue() - value;
+    }
     dir.Write("raw", RawBytes(image));
-    Shell(Format("raw2tiff -M -w 257 -l 301 -d %s -c none -p miniswhite raw a.tif",
-                 bits == 8 ? "byte" : "short"));
+    Shell(Format("raw2tiff -M -w 257 -l 301 -d %s -c none -p %s raw a.tif", bits == 8 ? "byte" : "short",
+                 photometric));
     Shell("tiffset -s 282 62.5 a.tif && tiffset -s 283 120 a.tif && tiffset -s 296 3 a.tif");
     for (const auto& [rowsPerStrip, strips] : {std::pair(301, 1), {200, 2}, {7, 43}}) {
-      SCOPED_TRACE(Format("%d bits, %d strips", bits, strips));
+      SCOPED_TRACE(Format("%d bits, %s, %d strips", bits, photometric, strips));
       Shell(Format("tiffcp -L -r %d a.tif b.tif", rowsPerStrip));
       Pic pic = Load({dir.Read("b.tif")}).pics.at(0);
       EXPECT_EQ(pic.strips.size(), strips);
@@ -102,7 +108,7 @@ TEST_F(Tiff, ReadsWhatLibtiffWrites) {
       EXPECT_EQ(pic.XResolution, 62.5);
       EXPECT_EQ(pic.YResolution, 120);
       EXPECT_EQ(pic.ResolutionUnit, LengthUnit::Centimetre);
-      EXPECT_TRUE(PixelValues(TiffReadData(report, pic)) == PixelValues(image));
+      EXPECT_TRUE(PixelValues(TiffReadData(report, pic)) == darkness);
     }
   }
 }

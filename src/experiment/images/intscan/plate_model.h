@@ -50,7 +50,8 @@ struct ModelPixel {
   PlatePoint offset;  // from the diffraction centre
   double R = 0, Rs = 0;
   int interval = 0;  // of the grid: the one that holds R, or the nearest
-  double I = 0, slopeI = 0, S = 1, slopeS = 0, B = 0;
+  double I = 0, slopeI = 0, S = 1, B = 0;
+  double slopeS = 0;    // by Rs on the plate, where the sector's own radius is shorter
   double M = 0, D = 0;  // the densities of the model and of the plate
 };
 
@@ -103,7 +104,7 @@ class ModelPass {
     pixel.slopeI = intensity.slope(pixel.R);
     if (!sector_.empty()) {
       pixel.S = SectorAt(pixel.Rs, sectorInterval);
-      pixel.slopeS = sector_[sectorInterval].slope(sectorScale_ * pixel.Rs);
+      pixel.slopeS = sectorScale_ * sector_[sectorInterval].slope(sectorScale_ * pixel.Rs);
     }
     pixel.M = pixel.I * Cube(pixel.Rs / pixel.R) * pixel.S + pixel.B;
   }
