@@ -40,6 +40,15 @@ void MeasureStep(StdFit& fit, Values step) {
   measure(kBackgroundMeasure, fit.variables.background);
 }
 
+/// A step that would take a wavelength where the scattering is unknown cannot be tried.
+bool KeepsWavelengthsUsable(const StdFit& fit, Values step) {
+  for (int k = 0; k < fit.variables.lambda.count; ++k) {
+    if (!IsUsableWavelength(fit.model.curves[k].curve.Lambda + fit.variables.lambda.Of(step)[k]))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double StdBackgroundAt(const StdCurveModel& part, double R) {
@@ -94,14 +103,17 @@ double StdFunc(StdFit& fit, Values step, double best) {
   constexpr double kNoValue = std::numeric_limits<double>::infinity();
   if (!all_finite(step)) return kNoValue;
   MeasureStep(fit, step);
-  StdModel trial = fit.model;
-  StdApplyPrm(trial, fit.variables, step);
-  const double X2 = StdEvaluate(trial);
-  if (std::isfinite(X2) && X2 <= best) {
-    fit.model = std::move(trial);
-  } else {
-    MeasureStep(fit, step);  // the way back counts as a step of the same length
+  double X2 = kNoValue;
+  if (KeepsWavelengthsUsable(fit, step)) {
+    StdModel trial = fit.model;
+    StdApplyPrm(trial, fit.variables, step);
+    X2 = StdEvaluate(trial);
+    if (std::isfinite(X2) && X2 <= best) {
+      fit.model = std::move(trial);
+      return X2;
+    }
   }
+  MeasureStep(fit, step);  // the way back counts as a step of the same length
   return std::isfinite(X2) ? X2 : kNoValue;
 }
 

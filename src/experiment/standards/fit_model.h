@@ -82,8 +82,9 @@ double StdEvaluate(StdModel& model);
 /// Adds a step to the parameters. No sector node goes to 0 or below.
 void StdApplyPrm(StdModel& model, const StdVariables& variables, Values step);
 
-/// Tries a step and returns the functional after it, infinite if there is none. Unless that is finite and
-/// at most `best`, the model stays exactly as it was. The measures note the step either way.
+/// Tries a step and returns the functional after it, infinite if there is none, as after a wavelength that
+/// the scattering cannot be computed for. Unless that is finite and at most `best`, the model stays exactly
+/// as it was. The measures note the step either way.
 double StdFunc(StdFit& fit, Values step, double best);
 
 }  // namespace gado

@@ -166,6 +166,8 @@ TEST(StandardsFit, ARejectedStepLeavesNoTrace) {
   EXPECT_EQ(fit.measures[kSectorMeasure].Delta(), 0);
   EXPECT_EQ(StdFunc(fit, start.Step(0, 1e300), INFINITY), INFINITY);
   EXPECT_EQ(StdFunc(fit, start.Step(fit.variables.lambda.first, NAN), INFINITY), INFINITY);
+  EXPECT_EQ(StdFunc(fit, start.Step(fit.variables.lambda.first + 1, -0.04), INFINITY), INFINITY);  // 140 kV
+  EXPECT_EQ(StdFunc(fit, start.Step(fit.variables.lambda.first, -1), INFINITY), INFINITY);
 
   EXPECT_EQ(fit.model.sector.y, before.sector.y);
   for (int k = 0; k < 2; ++k) {
