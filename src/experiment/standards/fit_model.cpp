@@ -43,8 +43,9 @@ void MeasureStep(StdFit& fit, Values step) {
 /// A step that would take a wavelength where the scattering is unknown cannot be tried.
 bool KeepsWavelengthsUsable(const StdFit& fit, Values step) {
   for (int k = 0; k < fit.variables.lambda.count; ++k) {
-    if (!IsUsableWavelength(fit.model.curves[k].curve.Lambda + fit.variables.lambda.Of(step)[k]))
+    if (!IsUsableWavelength(fit.model.curves[k].curve.Lambda + fit.variables.lambda.Of(step)[k])) {
       return false;
+    }
   }
   return true;
 }
