@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSteps = 10;
 constexpr double kShrink = 1.4;
+constexpr double kShrinkSquared = 1.96;  // as written, not as 1.4 * 1.4 rounds
 
 /// The extrapolation of one quantity's central differences to a step of 0.
 struct Tableau {
@@ -33,7 +34,7 @@ void Extrapolate(Tableau& tableau, double difference) {
   worstError = 0;
   ++order;
   for (int k = 1; k <= order; ++k) {
-    weight *= kShrink * kShrink;
+    weight *= kShrinkSquared;
     const double value = (row[k - 1] * weight - coarser) / (weight - 1);
     const double error = std::max(std::abs(value - row[k - 1]), std::abs(value - coarser));
     if (error <= best.error) best = {value, error};

@@ -1,6 +1,7 @@
 // How a run starts and ends, and how its lines are read.
 
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -173,6 +174,25 @@ TEST(BaseField, ReportsBadValuesAndKeepsTheSetting) {
   const RunResult run = RunJob(BaseField(keys) + "PRINT=INFO\n");
   EXPECT_THAT(run.report, HasSubstr(messages));
   EXPECT_THAT(run.report, EndsWith(From(RunJob("PRINT=INFO\n").report, "Base program information")));
+}
+
+TEST(Run, CountsTheProcessorsThatItMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  for (const int count : {1, 2}) {
+    if (CPU_COUNT(&allowed) < count) continue;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int cpu = 0; CPU_COUNT(&chosen) < count; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen);
+    }
+    const TempDir dir;
+    dir.Write("job", "PRINT=COMPINFO\n");
+    const RunResult run =
+        Process(dir, {"job"}, [&] { sched_setaffinity(0, sizeof chosen, &chosen); }).Finish();
+    EXPECT_EQ(NumbersAfter(run.report, "Processors number:").at(0), count);
+    EXPECT_EQ(run.report.find("SMP mode turned on.") != std::string::npos, count > 1) << count;
+  }
 }
 
 TEST(CompInfo, DescribesThisMachine) {

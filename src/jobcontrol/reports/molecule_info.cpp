@@ -58,7 +58,7 @@ void PrintMoleculeInfo(Report& report, const Settings& settings, Molecule& mol) 
   report.Write("    Amount: %f \n", mol.amount);
   if (MolIsDynamic(mol)) {
     PrintDynamicModel(report, mol);
-    if (settings.debug > 1) PrintPopulations(report, settings, mol);
+    if (settings.debug > 1 && !mol.ps.empty()) PrintPopulations(report, settings, mol);
   } else {
     report.Write("    GED model: static \n");
   }
