@@ -125,6 +125,24 @@ TEST(Minimize, BondsComeBackThroughTheBackground) {
   EXPECT_NEAR(MinGetVarValue(ctx, 3), 1.74, 0.002);
 }
 
+TEST(Minimize, TheHyperellipsoidIsTheRegionOfTheErrors) {
+  // The squares of its axes add up to the variances, times the chi^2 quantile of the probability.
+  const std::pair<std::string, double> cases[] = {{",1", 9}, {",1,2", -2 * std::log(1 - 0.9973)}};
+  for (const auto& [groups, quantile] : cases) {
+    PlantedJob planted(StaticJob());
+    const std::string table = From(planted.Output(kMinimize + groups), "X^2 hyperellipsoid");
+    double squares = 0;
+    const std::regex axis(R"(\n +\d+ +(\S+)  :)");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), axis); it != std::sregex_iterator();
+         ++it) {
+      squares += std::pow(std::stod((*it)[1]), 2);
+    }
+    double variances = 0;
+    for (const ZmParam& bond : planted.job.molecules[0].zm.bonds) variances += bond.sigma * bond.sigma;
+    EXPECT_NEAR(squares, quantile * variances, 1e-4 * squares) << groups;
+  }
+}
+
 TEST(Minimize, ErrorsGoToEveryParameterOfTheGroupAndToTheLastFraction) {
   PlantedJob planted(MixtureJob("varx=22\n"));
   planted.job.molecules[0].amount = 0.5;
