@@ -18,7 +18,8 @@ TEST(Search, AScanFindsThePlantedPointAndLeavesTheModelThere) {
   PlantedJob planted(MixtureJob(), 0);
   const std::string report = planted.Output(SearchJob(
       "SCAN", "3 120.0 3 128.0\n# no parameter has group 9\n9 0 5 1\n2 1.70 5 1.78 ; C-Cl\n21 0.4 2 0.6\n"));
-  EXPECT_THAT(report, HasSubstr("Total 30 points tested. \n"));
+  EXPECT_THAT(report,
+              AllOf(HasSubstr("Extra memory need: 0.0002 Mb"), HasSubstr("Total 30 points tested. \n")));
   EXPECT_THAT(report, HasSubstr("\n        BLOCS          120.000000  124.000000  128.000000 \n"));
   EXPECT_THAT(report,
               ContainsRegex(
