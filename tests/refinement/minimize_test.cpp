@@ -246,6 +246,13 @@ TEST(Minimize, WhatCannotBeRefinedIsReportedAndLeftAlone) {
   PlantedJob planted(StaticJob());
   planted.job.settings.MinDerErr = 1;
   EXPECT_EQ(FatalMessage([&] { planted.Output(kMinimize); }), "Derivatives error stop.");
+
+  // One constant, fitted exactly, leaves no residual to take a scale from.
+  PlantedJob single(SpectroscopyJob());
+  PlantRotConstants(single.job);
+  for (RotConstant& constant : single.job.molecules[0].isotopomers[0].rot) constant.measured = 0;
+  single.job.molecules[0].rot[1].measured = single.job.molecules[0].rot[2].measured = 0;
+  EXPECT_EQ(FatalMessage([&] { single.Output("ROBUSTM=MOLMW,1"); }), "Median of residuals is zero.");
 }
 
 TEST(Minimize, ThreadsDoNotChangeADigit) {
