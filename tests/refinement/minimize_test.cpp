@@ -155,15 +155,20 @@ TEST(Minimize, ErrorsGoToEveryParameterOfTheGroupAndToTheLastFraction) {
 }
 
 TEST(Minimize, RobustWeightsShedOutliers) {
-  const auto refine = [](const std::string& command) {
+  std::string report;
+  const auto refine = [&](const std::string& command) {
     PlantedJob planted(StaticJob());
+    planted.job.settings.MinRobMaxIter = 3;
     IntCurve& curve = planted.job.curves[{0, 0}];
     for (int k = 5; k < 80; k += 9) curve.sMexp[k] += 0.3;
-    return std::pair(RefineFromAside(planted, command + "=GEDSMS,1-1,2-1"), curve.weight);
+    return std::pair(RefineFromAside(planted, command + "=GEDSMS,1-1,2-1", &report), curve.weight);
   };
   const auto [robust, weights] = refine("ROBUSTM");
   ExpectTruthWithin3Sigma(robust);
   for (int k = 0; k < Count(weights); ++k) EXPECT_EQ(weights[k] == 0, k % 9 == 5) << k;
+  const std::regex pass(R"( {5}\d  X\^2: \d\.\d{6}e[-+]\d\d \n)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), pass), std::sregex_iterator()),
+            3);
   EXPECT_GT(refine("MINIMIZE").first[2].sigma, 10 * robust[2].sigma);
 }
 
@@ -244,6 +249,11 @@ TEST(Minimize, WhatCannotBeRefinedIsReportedAndLeftAlone) {
     EXPECT_EQ(planted.job.molecules[0].zm.bonds[0].value, 1.18);
   }
   PlantedJob planted(StaticJob());
+  planted.job.settings.MaxDerErr = 1e-3;
+  EXPECT_THAT(planted.Output(kMinimize),
+              AllOf(HasSubstr("Warning! Maximum error for numerical derivatives=1.00e-03 \n"
+                              "          but derivatives threshold value is 1.00e-04! \n"),
+                    HasSubstr("Statistics")));
   planted.job.settings.MinDerErr = 1;
   EXPECT_EQ(FatalMessage([&] { planted.Output(kMinimize); }), "Derivatives error stop.");
 
