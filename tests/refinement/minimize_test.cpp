@@ -143,6 +143,19 @@ TEST(Minimize, TheHyperellipsoidIsTheRegionOfTheErrors) {
   }
 }
 
+TEST(Minimize, AnglesAreShownInTheirUnits) {
+  std::map<AngleUnit, std::vector<double>> rows;
+  for (const AngleUnit unit : {AngleUnit::Degree, AngleUnit::Radian}) {
+    PlantedJob planted(StaticJob());
+    planted.job.settings.AngleUnits = unit;
+    rows[unit] =
+        NumbersAfter(From(planted.Output(kMinimize), "Estimated parameters info"), "    3      Ang ");
+  }
+  EXPECT_NEAR(rows[AngleUnit::Degree].at(1), 124, 0.5);
+  EXPECT_NEAR(rows[AngleUnit::Degree][1], rows[AngleUnit::Radian][1] * kDegreesPerRadian, 5e-5);
+  EXPECT_EQ(rows[AngleUnit::Degree][3], rows[AngleUnit::Radian][3]) << "Error,%";
+}
+
 TEST(Minimize, ErrorsGoToEveryParameterOfTheGroupAndToTheLastFraction) {
   PlantedJob planted(MixtureJob("varx=22\n"));
   planted.job.molecules[0].amount = 0.5;

@@ -30,6 +30,15 @@ TEST(Search, AScanFindsThePlantedPointAndLeavesTheModelThere) {
   EXPECT_NEAR(planted.job.molecules[1].zm.bonds[1].value, 1.75, 1e-15);
 }
 
+TEST(Search, AnglesAreReadAndShownInTheirUnits) {
+  PlantedJob planted(StaticJob(), 0);
+  planted.job.settings.AngleUnits = AngleUnit::Radian;
+  EXPECT_THAT(planted.Output(SearchJob("SCAN", "3 2.10 3 2.20\n")),
+              AllOf(HasSubstr("\n    2.100000        100.000000 \n"),
+                    HasSubstr("   1            3           2.150000")));
+  EXPECT_DOUBLE_EQ(planted.job.molecules[0].zm.angles[0].value, 2.15);
+}
+
 TEST(Search, ARangeOfOnePointTakesItsFirstValue) {
   PlantedJob planted(StaticJob());
   EXPECT_THAT(planted.Output(SearchJob("SCAN", "1 1.25 1 1.3\n")),
