@@ -212,9 +212,10 @@ TEST(Minimize, MakesUpNoErrors) {
   Molecule& mol = planted.job.molecules[0];
   mol.zm.bonds[0].sigma = 0.01;
   mol.rot[0].measured += 1;
-  const auto noNan = Not(ContainsRegex("[ -]nan"));
+  const auto noNan = Not(ContainsRegex("[ -](nan|inf)[ \n]|not finite"));
   EXPECT_THAT(planted.Output("MINIMIZE=MOLMW,1,2,11"),
-              AllOf(HasSubstr("leave 1 combination(s)"), ContainsRegex(" U [ .0-9]+ - +- "), noNan));
+              AllOf(HasSubstr("leave 1 combination(s)"), HasSubstr("Condition: 1.000e+30"),
+                    ContainsRegex(" U [ .0-9]+ - +- "), noNan));
 
   for (RotConstant& constant : mol.isotopomers[0].rot) constant.measured = 0;
   EXPECT_THAT(planted.Output("MINIMIZE=MOLMW,1,2,3"),
