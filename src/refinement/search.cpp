@@ -147,7 +147,9 @@ bool RunSearch(Report& report, const Settings& settings, MinContext& ctx, const 
   Exploration search = Plan(ctx, request);
   if (search.mode == SrchMode::Scan) {
     report.OutPrint("Approximate points amount: %1.6e \n", search.total);
-    report.OutPrint("Extra memory need: %1.4f Mb \n", (8.0 * ctx.VarCount() + 16) * search.total / (1 << 20));
+    // Only the X^2 of a point that goes into the table is kept.
+    const double kept = PrintsTable(settings, search) ? search.total : 0;
+    report.OutPrint("Extra memory need: %1.4f Mb \n", sizeof(double) * kept / (1 << 20));
   }
   Explore(report, settings, ctx, search, request.seed);
   report.Screen("\nDone! \n");

@@ -165,18 +165,20 @@ void PrintCorrelations(Report& report, const MinContext& ctx, const Matrix& inve
   report.Rule(kWideRuleLength, " ");
 }
 
-void PrintEllipsoid(Report& report, const Svd& svd) {
+/// The region in which the variables lie with that probability: along the singular vector of eigenvalue w of
+/// the normal matrix, the covariance is Ssq / w, and the region reaches the root of chi^2 times its root.
+void PrintEllipsoid(Report& report, const Svd& svd, double Ssq) {
   constexpr int kEllipsoidRuleLength = 78, kPerLine = 5;
   constexpr double kUnbounded = 1e30;
   const int n = svd.w.size();
-  const double radius = std::sqrt(chi2_quantile(n, 0.9973));
+  const double radius = std::sqrt(chi2_quantile(n, 0.9973) * Ssq);
   report.OutPrint("\n");
   report.OutPrint("X^2 hyperellipsoid (axes vectors) for P=99.73%% \n");
   report.Rule(kEllipsoidRuleLength);
   report.OutPrint("   NN   |    Length    |  Vector components --->                              \n");
   report.Rule(kEllipsoidRuleLength);
   for (int axis = 1; axis <= n; ++axis) {
-    report.Write("  %4d    %1.5e  :", axis, radius * (svd.w[axis] == 0 ? kUnbounded : 1 / svd.w[axis]));
+    report.Write("  %4d    %1.5e  :", axis, svd.w[axis] == 0 ? kUnbounded : radius / std::sqrt(svd.w[axis]));
     for (int k = 1; k <= n; ++k) {
       report.Write(" % 1.6f", svd.v(k, axis));
       if (k % kPerLine == 0 && k < n) report.Write(" \n%24s", "");
@@ -202,7 +204,7 @@ void MinStatistics(Report& report, const Settings& settings, MinContext& ctx, do
   MinStoreSigmas(ctx, sigmas);
 
   PrintCorrelations(report, ctx, estimates.step.inverse);
-  if (estimates.Ssq) PrintEllipsoid(report, estimates.step.svd);
+  if (estimates.Ssq) PrintEllipsoid(report, estimates.step.svd, *estimates.Ssq);
 }
 
 }  // namespace gado

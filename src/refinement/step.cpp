@@ -1,7 +1,6 @@
 #include "refinement/step.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "base/count.h"
@@ -79,7 +78,7 @@ vector Gradient(const vector& beta) {
 void CutSingularValues(Report& report, const Settings& settings, LsqStep& step) {
   vector& w = step.svd.w;
   const auto [smallest, largest] = std::ranges::minmax(w);
-  step.Condition = smallest > 0 ? largest / smallest : std::numeric_limits<double>::infinity();
+  step.Condition = smallest > 0 ? largest / smallest : kSingularCondition;
   const double threshold = SvdTol * largest;
   for (int i = 1; i <= w.size(); ++i) {
     if (w[i] >= threshold) continue;

@@ -20,6 +20,10 @@ inline constexpr double kForCovariance = -0.1;
 /// By this lambda every step has long shrunk to nothing. Much more would overflow the normal matrix.
 inline constexpr double kMaxLambda = 1e100;
 
+/// The condition of a matrix with a singular value of 0. Reports print it as a number, as they print the
+/// inverse of such a singular value.
+inline constexpr double kSingularCondition = 1e30;
+
 /// Normal equations of no special shape. Only the upper triangle of alpha is filled and read.
 struct NormalEquations {
   explicit NormalEquations(int n) : alpha(1, n, 1, n), beta(1, n) {}
@@ -52,7 +56,7 @@ struct BorderedEquations {
 struct LsqStep {
   vector da;             // the change of the variables
   vector grad;           // of X^2: -2 beta
-  double Condition = 0;  // largest over smallest singular value
+  double Condition = 0;  // largest over smallest singular value, or kSingularCondition
   Svd svd;               // of alpha, or of the border's Schur complement; small singular values set to 0
   Matrix inverse;        // of alpha, with kForCovariance: the covariance but for the variance of the data
 };

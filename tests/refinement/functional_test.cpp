@@ -17,22 +17,34 @@ std::string OneMolecule(const std::string& formula, const std::string& fields) {
   return BaseField("molecules=M\n") + "<M>\nformula=" + formula + "\n</M>\n" + fields + "GF=M,AUTO,0.05\n";
 }
 
-/// One group moves two coordinates, one of them mirrored; the last atom is placed from the moved ones.
-std::string CartesianJob() {
-  return OneMolecule("COCl2", WithField("ZMATRIX=M,FREEZM", "zm", R"(C 0.0 0.0 0.0
+/// The fields of a molecule whose chlorines are placed by Cartesian values; the oxygen is placed from them.
+std::string CartesianFields(const std::string& name, const std::string& variables) {
+  return WithField("ZMATRIX=" + name + ",FREEZM", "zm" + name, R"(C 0.0 0.0 0.0
 Cl xcl ycl 0.0
 Cl -xcl ycl2 0.0
 O 2 2.6 1 22.0 3 170.0
-xcl 1.44 1
-ycl -0.97 2
-ycl2 -0.99 2
-)") + WithField("AMPLITUDES=M,FREEU", "u", R"(C1 Cl2 - 0.05 0.0
+)" + variables) +
+         WithField("AMPLITUDES=" + name + ",FREEU", "u" + name, R"(C1 Cl2 - 0.05 0.0
 C1 Cl3 - 0.05 0.0
 C1 O4 - 0.04 0.0
 Cl2 Cl3 - 0.06 0.0
 Cl2 O4 - 0.06 0.0
 Cl3 O4 - 0.06 0.0
-)"));
+)") +
+         "GF=" + name + ",AUTO,0.05\n";
+}
+
+/// One group moves two coordinates, one of them mirrored; the last atom is placed from the moved ones.
+std::string CartesianJob() {
+  return BaseField("molecules=M\n") + "<M>\nformula=COCl2\n</M>\n" +
+         CartesianFields("M", "xcl 1.44 1\nycl -0.97 2\nycl2 -0.99 2\n");
+}
+
+/// Two such molecules that share two of their groups.
+std::string CartesianMixtureJob() {
+  return BaseField("molecules=M,N\n") + Info("M", "amount=0.7\nvarx=21\n") + Info("N") +
+         CartesianFields("M", "xcl 1.44 1\nycl -0.97 2\nycl2 -0.99 2\n") +
+         CartesianFields("N", "xcl 1.46 1\nycl -0.95 2\nycl2 -1.01 3\n");
 }
 
 std::string DistancesJob() {
@@ -70,9 +82,9 @@ void ExpectGradientOfDifferences(PlantedJob& planted, const std::string& line, i
 }
 
 TEST(Functional, DerivativesAreThoseOfTheMovesThatTheVariablesMake) {
-  const std::pair<std::string, int> cases[] = {{MixtureJob(), 9},       {DynamicJob(), 8},
-                                               {DynamicJob("Fur2"), 8}, {CartesianJob(), 4},
-                                               {DistancesJob(), 6},     {ThreeComponentJob(), 15}};
+  const std::pair<std::string, int> cases[] = {
+      {MixtureJob(), 9},          {DynamicJob(), 8},   {DynamicJob("Fur2"), 8},  {CartesianJob(), 4},
+      {CartesianMixtureJob(), 6}, {DistancesJob(), 6}, {ThreeComponentJob(), 15}};
   for (const auto& [text, variables] : cases) {
     SCOPED_TRACE(text);
     PlantedJob planted(text);

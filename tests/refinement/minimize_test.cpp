@@ -125,6 +125,37 @@ TEST(Minimize, BondsComeBackThroughTheBackground) {
   EXPECT_NEAR(MinGetVarValue(ctx, 3), 1.74, 0.002);
 }
 
+TEST(Minimize, TheHyperellipsoidIsTheRegionOfTheErrors) {
+  // The squares of its axes add up to the variances, times the chi^2 quantile of the probability.
+  const std::pair<std::string, double> cases[] = {{",1", 9}, {",1,2", -2 * std::log(1 - 0.9973)}};
+  for (const auto& [groups, quantile] : cases) {
+    PlantedJob planted(StaticJob());
+    const std::string table = From(planted.Output(kMinimize + groups), "X^2 hyperellipsoid");
+    double squares = 0;
+    const std::regex axis(R"(\n +\d+ +(\S+)  :)");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), axis); it != std::sregex_iterator();
+         ++it) {
+      squares += std::pow(std::stod((*it)[1]), 2);
+    }
+    double variances = 0;
+    for (const ZmParam& bond : planted.job.molecules[0].zm.bonds) variances += bond.sigma * bond.sigma;
+    EXPECT_NEAR(squares, quantile * variances, 1e-4 * squares) << groups;
+  }
+}
+
+TEST(Minimize, AnglesAreShownInTheirUnits) {
+  std::map<AngleUnit, std::vector<double>> rows;
+  for (const AngleUnit unit : {AngleUnit::Degree, AngleUnit::Radian}) {
+    PlantedJob planted(StaticJob());
+    planted.job.settings.AngleUnits = unit;
+    rows[unit] =
+        NumbersAfter(From(planted.Output(kMinimize), "Estimated parameters info"), "    3      Ang ");
+  }
+  EXPECT_NEAR(rows[AngleUnit::Degree].at(1), 124, 0.5);
+  EXPECT_NEAR(rows[AngleUnit::Degree][1], rows[AngleUnit::Radian][1] * kDegreesPerRadian, 5e-5);
+  EXPECT_EQ(rows[AngleUnit::Degree][3], rows[AngleUnit::Radian][3]) << "Error,%";
+}
+
 TEST(Minimize, ErrorsGoToEveryParameterOfTheGroupAndToTheLastFraction) {
   PlantedJob planted(MixtureJob("varx=22\n"));
   planted.job.molecules[0].amount = 0.5;
@@ -137,15 +168,20 @@ TEST(Minimize, ErrorsGoToEveryParameterOfTheGroupAndToTheLastFraction) {
 }
 
 TEST(Minimize, RobustWeightsShedOutliers) {
-  const auto refine = [](const std::string& command) {
+  std::string report;
+  const auto refine = [&](const std::string& command) {
     PlantedJob planted(StaticJob());
+    planted.job.settings.MinRobMaxIter = 3;
     IntCurve& curve = planted.job.curves[{0, 0}];
     for (int k = 5; k < 80; k += 9) curve.sMexp[k] += 0.3;
-    return std::pair(RefineFromAside(planted, command + "=GEDSMS,1-1,2-1"), curve.weight);
+    return std::pair(RefineFromAside(planted, command + "=GEDSMS,1-1,2-1", &report), curve.weight);
   };
   const auto [robust, weights] = refine("ROBUSTM");
   ExpectTruthWithin3Sigma(robust);
   for (int k = 0; k < Count(weights); ++k) EXPECT_EQ(weights[k] == 0, k % 9 == 5) << k;
+  const std::regex pass(R"( {5}\d  X\^2: \d\.\d{6}e[-+]\d\d \n)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), pass), std::sregex_iterator()),
+            3);
   EXPECT_GT(refine("MINIMIZE").first[2].sigma, 10 * robust[2].sigma);
 }
 
@@ -176,9 +212,10 @@ TEST(Minimize, MakesUpNoErrors) {
   Molecule& mol = planted.job.molecules[0];
   mol.zm.bonds[0].sigma = 0.01;
   mol.rot[0].measured += 1;
-  const auto noNan = Not(ContainsRegex("[ -]nan"));
+  const auto noNan = Not(ContainsRegex("[ -](nan|inf)[ \n]|not finite"));
   EXPECT_THAT(planted.Output("MINIMIZE=MOLMW,1,2,11"),
-              AllOf(HasSubstr("leave 1 combination(s)"), ContainsRegex(" U [ .0-9]+ - +- "), noNan));
+              AllOf(HasSubstr("leave 1 combination(s)"), HasSubstr("Condition: 1.000e+30"),
+                    ContainsRegex(" U [ .0-9]+ - +- "), noNan));
 
   for (RotConstant& constant : mol.isotopomers[0].rot) constant.measured = 0;
   EXPECT_THAT(planted.Output("MINIMIZE=MOLMW,1,2,3"),
@@ -226,8 +263,20 @@ TEST(Minimize, WhatCannotBeRefinedIsReportedAndLeftAlone) {
     EXPECT_EQ(planted.job.molecules[0].zm.bonds[0].value, 1.18);
   }
   PlantedJob planted(StaticJob());
+  planted.job.settings.MaxDerErr = 1e-3;
+  EXPECT_THAT(planted.Output(kMinimize),
+              AllOf(HasSubstr("Warning! Maximum error for numerical derivatives=1.00e-03 \n"
+                              "          but derivatives threshold value is 1.00e-04! \n"),
+                    HasSubstr("Statistics")));
   planted.job.settings.MinDerErr = 1;
   EXPECT_EQ(FatalMessage([&] { planted.Output(kMinimize); }), "Derivatives error stop.");
+
+  // One constant, fitted exactly, leaves no residual to take a scale from.
+  PlantedJob single(SpectroscopyJob());
+  PlantRotConstants(single.job);
+  for (RotConstant& constant : single.job.molecules[0].isotopomers[0].rot) constant.measured = 0;
+  single.job.molecules[0].rot[1].measured = single.job.molecules[0].rot[2].measured = 0;
+  EXPECT_EQ(FatalMessage([&] { single.Output("ROBUSTM=MOLMW,1"); }), "Median of residuals is zero.");
 }
 
 TEST(Minimize, ThreadsDoNotChangeADigit) {

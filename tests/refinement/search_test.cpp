@@ -18,7 +18,8 @@ TEST(Search, AScanFindsThePlantedPointAndLeavesTheModelThere) {
   PlantedJob planted(MixtureJob(), 0);
   const std::string report = planted.Output(SearchJob(
       "SCAN", "3 120.0 3 128.0\n# no parameter has group 9\n9 0 5 1\n2 1.70 5 1.78 ; C-Cl\n21 0.4 2 0.6\n"));
-  EXPECT_THAT(report, HasSubstr("Total 30 points tested. \n"));
+  EXPECT_THAT(report,
+              AllOf(HasSubstr("Extra memory need: 0.0002 Mb"), HasSubstr("Total 30 points tested. \n")));
   EXPECT_THAT(report, HasSubstr("\n        BLOCS          120.000000  124.000000  128.000000 \n"));
   EXPECT_THAT(report,
               ContainsRegex(
@@ -27,6 +28,15 @@ TEST(Search, AScanFindsThePlantedPointAndLeavesTheModelThere) {
               AllOf(HasSubstr("  100.000000"), HasSubstr("   3            3         124.000000  \n")));
   EXPECT_NEAR(planted.job.molecules[1].amount, 0.4, 1e-15);
   EXPECT_NEAR(planted.job.molecules[1].zm.bonds[1].value, 1.75, 1e-15);
+}
+
+TEST(Search, AnglesAreReadAndShownInTheirUnits) {
+  PlantedJob planted(StaticJob(), 0);
+  planted.job.settings.AngleUnits = AngleUnit::Radian;
+  EXPECT_THAT(planted.Output(SearchJob("SCAN", "3 2.10 3 2.20\n")),
+              AllOf(HasSubstr("\n    2.100000        100.000000 \n"),
+                    HasSubstr("   1            3           2.150000")));
+  EXPECT_DOUBLE_EQ(planted.job.molecules[0].zm.angles[0].value, 2.15);
 }
 
 TEST(Search, ARangeOfOnePointTakesItsFirstValue) {
