@@ -236,17 +236,19 @@ SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S) 
 int count_inflections(Values x, const SmoothingSpline& spline) {
   constexpr int kSamples = 100;
   int changes = 0, previous = 0;
+  const auto walk = [&](int sign) {
+    if (previous != 0 && sign != previous) ++changes;
+    previous = sign;
+  };
   for (int i = 0; i + 2 < Count(x); ++i) {
     const auto signAt = [&](int k) {
       return Sign(2 * spline.c[i] + 6 * spline.d[i] * (k * (x[i + 1] - x[i]) / kSamples));
     };
-    // The second derivative is linear here: if the first and last samples agree, all do.
-    const int samples = signAt(0) == signAt(kSamples - 1) ? 1 : kSamples;
-    for (int k = 0; k < samples; ++k) {
-      const int sign = signAt(k);
-      if (previous != 0 && sign != previous) ++changes;
-      previous = sign;
-    }
+    // The second derivative is linear here, and rounding keeps the samples in order: their signs run from
+    // the first to the last, with at most a 0 between two opposite ones, which changes neither the count
+    // nor the sign that the next interval starts from. So the two end samples tell what all would.
+    walk(signAt(0));
+    walk(signAt(kSamples - 1));
   }
   return changes;
 }
