@@ -89,11 +89,12 @@ struct Trial {
   std::vector<double> c, pull;  // pull = D^2 Q c
 };
 
-Trial TryMultiplier(Values x, Values y, Values dy, double p) {
+/// yJumps is Q^T y, which is the same for every multiplier.
+Trial TryMultiplier(Values x, Values yJumps, Values dy, double p) {
   const BandSystem system(x, dy, p);
   Trial trial;
   trial.p = p;
-  trial.c = system.Solve(SlopeJumps(x, y));
+  trial.c = system.Solve({yJumps.begin(), yJumps.end()});
   trial.pull = SlopeJumps(x, trial.c);
   for (int i = 0; i < Count(x); ++i) {
     const double weighted = trial.pull[i] * dy[i];
@@ -112,7 +113,8 @@ Trial FindMultiplier(Report& report, Values x, Values y, Values dy, double S) {
   constexpr double kTolerance = 1e-10;
   double low = 0, high = std::numeric_limits<double>::infinity();
   double bestBelow = -S;
-  Trial trial = TryMultiplier(x, y, dy, 0);
+  const std::vector<double> yJumps = SlopeJumps(x, y);
+  Trial trial = TryMultiplier(x, yJumps, dy, 0);
   for (int updates = 0; updates < kMaxUpdates; ++updates) {
     const double p = trial.p, reached = trial.e * p * p;
     const double denominator = trial.e - p * trial.f;
@@ -123,7 +125,7 @@ Trial FindMultiplier(Report& report, Values x, Values y, Values dy, double S) {
     if (low >= (1 - kTolerance) * high) return trial;
 
     const double newton = p + (S - reached) / ((std::sqrt(S / trial.e) + p) * denominator);
-    Trial next = TryMultiplier(x, y, dy, low < newton && newton < high ? newton : (low + high) / 2);
+    Trial next = TryMultiplier(x, yJumps, dy, low < newton && newton < high ? newton : (low + high) / 2);
     if (!std::isfinite(next.e * next.p)) return trial;
     trial = std::move(next);
   }
