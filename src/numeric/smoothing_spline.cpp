@@ -106,15 +106,25 @@ Trial TryMultiplier(Values x, Values yJumps, Values dy, double p) {
   return trial;
 }
 
+/// The data of a spline, and what does not depend on its level. A search over levels takes the first
+/// trial once for all its fits.
+struct SplineData {
+  Values x, y, dy;
+  std::vector<double> yJumps;          // Q^T y
+  std::optional<Trial> interpolating;  // p = 0
+};
+
+SplineData PrepareSpline(Values x, Values y, Values dy) { return {x, y, dy, SlopeJumps(x, y), {}}; }
+
 /// Newton's method on the root of the sum, from p = 0, where the spline interpolates. The sum rises with
 /// p, so the trials bracket the answer, and a step that would leave the bracket halves it instead.
-Trial FindMultiplier(Report& report, Values x, Values y, Values dy, double S) {
+Trial FindMultiplier(Report& report, const SplineData& data, double S) {
   constexpr int kMaxUpdates = 100;
   constexpr double kTolerance = 1e-10;
+  const Values x = data.x, dy = data.dy, yJumps = data.yJumps;
   double low = 0, high = std::numeric_limits<double>::infinity();
   double bestBelow = -S;
-  const std::vector<double> yJumps = SlopeJumps(x, y);
-  Trial trial = TryMultiplier(x, yJumps, dy, 0);
+  Trial trial = data.interpolating ? *data.interpolating : TryMultiplier(x, yJumps, dy, 0);
   for (int updates = 0; updates < kMaxUpdates; ++updates) {
     const double p = trial.p, reached = trial.e * p * p;
     const double denominator = trial.e - p * trial.f;
@@ -151,19 +161,41 @@ std::optional<std::vector<double>> LineWithin(Values x, Values y, Values dy, dou
   return std::nullopt;
 }
 
+/// The spline of the prepared data at the level S.
+SmoothingSpline FitSpline(Report& report, const SplineData& data, double S) {
+  const Values x = data.x, y = data.y, dy = data.dy;
+  SmoothingSpline spline;
+  auto& [a, b, c, d] = spline;
+  if (auto line = LineWithin(x, y, dy, S)) {
+    a = std::move(*line);
+    c.resize(x.size());
+  } else {
+    Trial trial = FindMultiplier(report, data, S);
+    a.assign(y.begin(), y.end());
+    add_scaled(a, -trial.p, trial.pull);
+    c = std::move(trial.c);
+  }
+  for (int i = 0; i + 1 < Count(x); ++i) {
+    const double h = x[i + 1] - x[i];
+    d.push_back((c[i + 1] - c[i]) / (3 * h));
+    b.push_back((a[i + 1] - a[i]) / h - (h * d[i] + c[i]) * h);
+  }
+  return spline;
+}
+
 int Sign(double value) { return (value > 0) - (value < 0); }
 
 /// The search for the least level at which a curve keeps to its limit of inflection points.
 struct LevelSearch {
   Report& report;
-  Values x, y, dy;
+  const SplineData& data;
   int limit;
   bool show;
 
   int InflectionsAt(double level) const {
     PausePoint();
     if (show) report.ShowCoolChar();
-    return count_inflections(x, Spline(report, x, y, dy, level));
+    return count_inflections(data.x, FitSpline(report, data, level));
   }
 
   double Grow() const {
@@ -216,23 +248,7 @@ std::vector<double> SigmasForSize(Values y, Values dy) {
 
 SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S) {
   if (Count(x) < 2) FatalError("Spline> A spline needs at least 2 points.");
-  SmoothingSpline spline;
-  auto& [a, b, c, d] = spline;
-  if (auto line = LineWithin(x, y, dy, S)) {
-    a = std::move(*line);
-    c.resize(x.size());
-  } else {
-    Trial trial = FindMultiplier(report, x, y, dy, S);
-    a.assign(y.begin(), y.end());
-    add_scaled(a, -trial.p, trial.pull);
-    c = std::move(trial.c);
-  }
-  for (int i = 0; i + 1 < Count(x); ++i) {
-    const double h = x[i + 1] - x[i];
-    d.push_back((c[i + 1] - c[i]) / (3 * h));
-    b.push_back((a[i + 1] - a[i]) / h - (h * d[i] + c[i]) * h);
-  }
-  return spline;
+  return FitSpline(report, PrepareSpline(x, y, dy), S);
 }
 
 int count_inflections(Values x, const SmoothingSpline& spline) {
@@ -266,8 +282,10 @@ SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int l
   const int n = Count(x);
   if (n < 4) FatalError("spline_approx> A smoothed line needs at least 4 points.");
   const std::vector<double> sigmas = SigmasForSize(y, dy);
-  const LevelSearch search{report, x, y, sigmas, limit, show};
-  const SmoothingSpline spline = Spline(report, x, y, search.dy, search.Bisect(search.Grow()));
+  SplineData data = PrepareSpline(x, y, sigmas);
+  data.interpolating = TryMultiplier(x, data.yJumps, sigmas, 0);
+  const LevelSearch search{report, data, limit, show};
+  const SmoothingSpline spline = FitSpline(report, data, search.Bisect(search.Grow()));
 
   return {with_straight_ends(x, spline.a), count_inflections(x, spline)};
 }
