@@ -89,11 +89,12 @@ struct Trial {
   std::vector<double> c, pull;  // pull = D^2 Q c
 };
 
-Trial TryMultiplier(Values x, Values y, Values dy, double p) {
+/// yJumps is Q^T y, which is the same for every multiplier.
+Trial TryMultiplier(Values x, Values yJumps, Values dy, double p) {
   const BandSystem system(x, dy, p);
   Trial trial;
   trial.p = p;
-  trial.c = system.Solve(SlopeJumps(x, y));
+  trial.c = system.Solve({yJumps.begin(), yJumps.end()});
   trial.pull = SlopeJumps(x, trial.c);
   for (int i = 0; i < Count(x); ++i) {
     const double weighted = trial.pull[i] * dy[i];
@@ -105,14 +106,25 @@ Trial TryMultiplier(Values x, Values y, Values dy, double p) {
   return trial;
 }
 
+/// The data of a spline, and what does not depend on its level. A search over levels takes the first
+/// trial once for all its fits.
+struct SplineData {
+  Values x, y, dy;
+  std::vector<double> yJumps;          // Q^T y
+  std::optional<Trial> interpolating;  // p = 0
+};
+
+SplineData PrepareSpline(Values x, Values y, Values dy) { return {x, y, dy, SlopeJumps(x, y), {}}; }
+
 /// Newton's method on the root of the sum, from p = 0, where the spline interpolates. The sum rises with
 /// p, so the trials bracket the answer, and a step that would leave the bracket halves it instead.
-Trial FindMultiplier(Report& report, Values x, Values y, Values dy, double S) {
+Trial FindMultiplier(Report& report, const SplineData& data, double S) {
   constexpr int kMaxUpdates = 100;
   constexpr double kTolerance = 1e-10;
+  const Values x = data.x, dy = data.dy, yJumps = data.yJumps;
   double low = 0, high = std::numeric_limits<double>::infinity();
   double bestBelow = -S;
-  Trial trial = TryMultiplier(x, y, dy, 0);
+  Trial trial = data.interpolating ? *data.interpolating : TryMultiplier(x, yJumps, dy, 0);
   for (int updates = 0; updates < kMaxUpdates; ++updates) {
     const double p = trial.p, reached = trial.e * p * p;
     const double denominator = trial.e - p * trial.f;
@@ -123,7 +135,7 @@ Trial FindMultiplier(Report& report, Values x, Values y, Values dy, double S) {
     if (low >= (1 - kTolerance) * high) return trial;
 
     const double newton = p + (S - reached) / ((std::sqrt(S / trial.e) + p) * denominator);
-    Trial next = TryMultiplier(x, y, dy, low < newton && newton < high ? newton : (low + high) / 2);
+    Trial next = TryMultiplier(x, yJumps, dy, low < newton && newton < high ? newton : (low + high) / 2);
     if (!std::isfinite(next.e * next.p)) return trial;
     trial = std::move(next);
   }
@@ -149,19 +161,41 @@ std::optional<std::vector<double>> LineWithin(Values x, Values y, Values dy, dou
   return std::nullopt;
 }
 
+/// The spline of the prepared data at the level S.
+SmoothingSpline FitSpline(Report& report, const SplineData& data, double S) {
+  const Values x = data.x, y = data.y, dy = data.dy;
+  SmoothingSpline spline;
+  auto& [a, b, c, d] = spline;
+  if (auto line = LineWithin(x, y, dy, S)) {
+    a = std::move(*line);
+    c.resize(x.size());
+  } else {
+    Trial trial = FindMultiplier(report, data, S);
+    a.assign(y.begin(), y.end());
+    add_scaled(a, -trial.p, trial.pull);
+    c = std::move(trial.c);
+  }
+  for (int i = 0; i + 1 < Count(x); ++i) {
+    const double h = x[i + 1] - x[i];
+    d.push_back((c[i + 1] - c[i]) / (3 * h));
+    b.push_back((a[i + 1] - a[i]) / h - (h * d[i] + c[i]) * h);
+  }
+  return spline;
+}
+
 int Sign(double value) { return (value > 0) - (value < 0); }
 
 /// The search for the least level at which a curve keeps to its limit of inflection points.
 struct LevelSearch {
   Report& report;
-  Values x, y, dy;
+  const SplineData& data;
   int limit;
   bool show;
 
   int InflectionsAt(double level) const {
     PausePoint();
     if (show) report.ShowCoolChar();
-    return count_inflections(x, Spline(report, x, y, dy, level));
+    return count_inflections(data.x, FitSpline(report, data, level));
   }
 
   double Grow() const {
@@ -214,39 +248,25 @@ std::vector<double> SigmasForSize(Values y, Values dy) {
 
 SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S) {
   if (Count(x) < 2) FatalError("Spline> A spline needs at least 2 points.");
-  SmoothingSpline spline;
-  auto& [a, b, c, d] = spline;
-  if (auto line = LineWithin(x, y, dy, S)) {
-    a = std::move(*line);
-    c.resize(x.size());
-  } else {
-    Trial trial = FindMultiplier(report, x, y, dy, S);
-    a.assign(y.begin(), y.end());
-    add_scaled(a, -trial.p, trial.pull);
-    c = std::move(trial.c);
-  }
-  for (int i = 0; i + 1 < Count(x); ++i) {
-    const double h = x[i + 1] - x[i];
-    d.push_back((c[i + 1] - c[i]) / (3 * h));
-    b.push_back((a[i + 1] - a[i]) / h - (h * d[i] + c[i]) * h);
-  }
-  return spline;
+  return FitSpline(report, PrepareSpline(x, y, dy), S);
 }
 
 int count_inflections(Values x, const SmoothingSpline& spline) {
   constexpr int kSamples = 100;
   int changes = 0, previous = 0;
+  const auto walk = [&](int sign) {
+    if (previous != 0 && sign != previous) ++changes;
+    previous = sign;
+  };
   for (int i = 0; i + 2 < Count(x); ++i) {
     const auto signAt = [&](int k) {
       return Sign(2 * spline.c[i] + 6 * spline.d[i] * (k * (x[i + 1] - x[i]) / kSamples));
     };
-    // The second derivative is linear here: if the first and last samples agree, all do.
-    const int samples = signAt(0) == signAt(kSamples - 1) ? 1 : kSamples;
-    for (int k = 0; k < samples; ++k) {
-      const int sign = signAt(k);
-      if (previous != 0 && sign != previous) ++changes;
-      previous = sign;
-    }
+    // The second derivative is linear here, and rounding keeps the samples in order: their signs run from
+    // the first to the last, with at most a 0 between two opposite ones, which changes neither the count
+    // nor the sign that the next interval starts from. So the two end samples tell what all would.
+    walk(signAt(0));
+    walk(signAt(kSamples - 1));
   }
   return changes;
 }
@@ -262,8 +282,10 @@ SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int l
   const int n = Count(x);
   if (n < 4) FatalError("spline_approx> A smoothed line needs at least 4 points.");
   const std::vector<double> sigmas = SigmasForSize(y, dy);
-  const LevelSearch search{report, x, y, sigmas, limit, show};
-  const SmoothingSpline spline = Spline(report, x, y, search.dy, search.Bisect(search.Grow()));
+  SplineData data = PrepareSpline(x, y, sigmas);
+  data.interpolating = TryMultiplier(x, data.yJumps, sigmas, 0);
+  const LevelSearch search{report, data, limit, show};
+  const SmoothingSpline spline = FitSpline(report, data, search.Bisect(search.Grow()));
 
   return {with_straight_ends(x, spline.a), count_inflections(x, spline)};
 }

@@ -130,15 +130,18 @@ std::span<const TermFactor> AddTerms(std::span<const TermFactor> factors, double
   return {end, factors.end()};
 }
 
-/// The points of one worker's block and the sums at them. Surplus places of a row stay 0.
+/// The points of one worker's block and the sums at them. Surplus places of a row stay 0. The batch is
+/// cleared once for all records: each record writes the rows of its terms before it reads them.
 struct Block {
   int first = 0, count = 0;
   Row sM = {};
   std::vector<Row> byVariable;
+  Batch batch;
 };
 
-void RunBatch(const std::vector<GedTerm>& terms, Values s, const GfSamples& g, const Block& block,
-              Batch& batch, Row& recordSm) {
+/// Fills the block's batch with the derivatives of its terms, and adds their values to recordSm.
+void RunBatch(const std::vector<GedTerm>& terms, Values s, const GfSamples& g, Block& block, Row& recordSm) {
+  Batch& batch = block.batch;
   const auto used = [&](Row& row) { return std::span(row).first(block.count); };
   Row value = {};
   for (int t = batch.first; t < batch.end; ++t) {
@@ -157,9 +160,10 @@ void MinMolSmsDer(const MinContext& ctx, const Scatterer& scatterer, const GfSam
   for (const Influence& influence : influences) pending.emplace_back(influence.terms);
 
   Row recordSm = {};
-  for (Batch batch; batch.first < Count(terms); batch.first = batch.end) {
+  Batch& batch = block.batch;
+  for (batch.first = 0; batch.first < Count(terms); batch.first = batch.end) {
     batch.end = std::min(batch.first + kBatchTerms, Count(terms));
-    RunBatch(terms, ctx.points.s, g, block, batch, recordSm);
+    RunBatch(terms, ctx.points.s, g, block, recordSm);
     for (int v = 0; v < ctx.VarCount(); ++v) {
       const bool ofAmplitude = ctx.Vars[v].Type == PrmType::Amplitude;
       pending[v] = AddTerms(pending[v], scatterer.weight, batch, ofAmplitude, block.byVariable[v]);
@@ -179,7 +183,7 @@ SmsDerivatives MinSmsDer(const Settings& settings, const MinContext& ctx) {
   const Blocks blocks = {Count(ctx.points.s), kBlockPoints};
   SmsDerivatives result = {std::vector<double>(blocks.items), Matrix(0, blocks.items - 1, 0, n - 1)};
   RunBlocks(ctx.workers, blocks.Count(), [&](int b) {
-    Block block = {blocks.Begin(b), blocks.End(b) - blocks.Begin(b), {}, std::vector<Row>(n)};
+    Block block = {blocks.Begin(b), blocks.End(b) - blocks.Begin(b), {}, std::vector<Row>(n), {}};
     for (std::size_t k = 0; k < scatterers.size(); ++k) {
       MinMolSmsDer(ctx, scatterers[k], ctx.points.g[k], std::span(influences).subspan(k * n, n), block);
     }

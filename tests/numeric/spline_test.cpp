@@ -121,6 +121,38 @@ TEST(SmoothingSpline, FollowsSmallValuesAsWellAsLargeOnes) {
   EXPECT_EQ(out.Text(), "");
 }
 
+/// The sign of the second derivative walked through at all 100 samples of each interval but the last.
+int InflectionsSampledEverywhere(Values x, const SmoothingSpline& spline) {
+  int changes = 0, previous = 0;
+  for (int i = 0; i + 2 < Count(x); ++i) {
+    for (int k = 0; k < 100; ++k) {
+      const double second = 2 * spline.c[i] + 6 * spline.d[i] * (k * (x[i + 1] - x[i]) / 100);
+      const int sign = (second > 0) - (second < 0);
+      if (previous != 0 && sign != previous) ++changes;
+      previous = sign;
+    }
+  }
+  return changes;
+}
+
+/// In intervals 100 wide with d = +-0.5 the second derivative at sample k is 2 c +- 3 k: a c that is a
+/// multiple of 1.5 puts an exact 0 on a sample, at an end of the interval or between.
+TEST(SmoothingSpline, InflectionsCountAsEverySampleWouldTell) {
+  Random random(3);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int n = 3 + trial % 9;
+    SmoothingSpline spline;
+    std::vector<double> x;
+    for (int i = 0; i < n; ++i) {
+      x.push_back(100.0 * i);
+      const double pick = random.random_uniform();
+      spline.c.push_back(pick < 0.5 ? -1.5 * static_cast<int>(200 * pick - 50) : 300 * pick - 240);
+      spline.d.push_back(random.random_uniform() < 0.5 ? 0.5 : -0.5);
+    }
+    EXPECT_EQ(count_inflections(x, spline), InflectionsSampledEverywhere(x, spline)) << trial;
+  }
+}
+
 TEST(SmoothingSpline, SearchEndsOnNanAndOnALimitThatCannotBeMet) {
   Capture out;
   const std::vector<double> x = UnevenGrid(10);
