@@ -100,7 +100,7 @@ Workers MinWorkers(const Settings& settings, const SmsPoints& points) {
   double work = 0;
   for (const GfSamples& record : points.g) work += 1.0 * Count(record.rowOfTerm) * Count(points.s);
   const double useful = std::clamp<double>(work / kWorkPerThread, 1, settings.CpuNum);
-  return {static_cast<int>(useful), "Min> Can't start thread."};
+  return {static_cast<int>(useful), [] { FatalError("%s", "Min> Can't start thread."); }};
 }
 
 void PrintLinks(Report& report, const MinContext& ctx, const MinVar& var) {
