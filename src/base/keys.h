@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/field_reader.h"
+#include "base/key_word.h"
 #include "base/report.h"
 #include "base/tokens.h"
 
@@ -25,13 +26,6 @@ inline constexpr KeyRange kAnyValue = {};
 inline constexpr KeyRange kNotNegative = {.low = 0};
 inline constexpr KeyRange kPositive = {.low = 0, .lowExcluded = true};
 inline constexpr KeyRange kZeroToOne = {.low = 0, .high = 1};
-
-/// One of the words that a key accepts, with its meaning.
-template <class Value>
-struct KeyWord {
-  std::string_view word;
-  Value value;
-};
 
 /// A line with at least one string, the key. Its value is the first token of the kind that the key wants.
 /// Each query reports a value that is missing or not accepted, and then gives nothing.
