@@ -41,9 +41,7 @@ struct KeyLine {
   template <class Value, std::size_t N>
   std::optional<Value> Word(const KeyWord<Value> (&words)[N]) const {
     if (tokens.strs.size() < 2) return Missing("value");
-    for (const auto& [word, value] : words) {
-      if (word == tokens.strs[1]) return value;
-    }
+    if (const auto value = FindWord(words, tokens.strs[1])) return value;
     return Incorrect(tokens.strs[1]);
   }
 
