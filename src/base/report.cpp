@@ -27,8 +27,8 @@ void Report::Write(const char* format, ...) {
   Append(text);
 }
 
-void Report::Rule(int length, const char* tail, char character) {
-  Write(" %s%s\n", std::string(length, character).c_str(), tail);
+void Report::Rule(int length, const char* tail, char character, const char* lead) {
+  Write("%s%s%s\n", lead, std::string(length, character).c_str(), tail);
 }
 
 void Report::Append(std::string_view text) {

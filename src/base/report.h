@@ -34,8 +34,8 @@ class Report {
   /// The text as it stands, for tables whose lines are put together piece by piece.
   [[gnu::format(printf, 2, 3)]] void Write(const char* format, ...);
 
-  /// A line of one blank, `length` times the character, and the tail.
-  void Rule(int length, const char* tail = "", char character = '-');
+  /// A line of the lead, `length` times the character, and the tail.
+  void Rule(int length, const char* tail = "", char character = '-', const char* lead = " ");
 
   /// Writes out a line that `Write` has begun.
   void Flush();
