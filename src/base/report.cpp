@@ -69,6 +69,10 @@ void ReportTitle(Report& report, const std::string& title) {
 
 void ReportOk(Report& report, const Stopwatch& watch) {
   report.Screen("Ok\n");
+  ReportTimeTaken(report, watch);
+}
+
+void ReportTimeTaken(Report& report, const Stopwatch& watch) {
   report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());
 }
 

@@ -68,6 +68,9 @@ void ReportTitle(Report& report, const std::string& title);
 /// "Ok" on the screen and the time taken in the report: how the reading of a data field ends.
 void ReportOk(Report& report, const Stopwatch& watch);
 
+/// The report's half of ReportOk alone, for a reading whose checks come after the "Ok" on the screen.
+void ReportTimeTaken(Report& report, const Stopwatch& watch);
+
 /// "Ok" or "Err" on the screen, for work whose time is not reported. Passes `succeeded` on.
 bool ReportOutcome(Report& report, bool succeeded);
 
