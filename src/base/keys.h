@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/field_reader.h"
+#include "base/key_word.h"
 #include "base/report.h"
 #include "base/tokens.h"
 
@@ -26,13 +27,6 @@ inline constexpr KeyRange kNotNegative = {.low = 0};
 inline constexpr KeyRange kPositive = {.low = 0, .lowExcluded = true};
 inline constexpr KeyRange kZeroToOne = {.low = 0, .high = 1};
 
-/// One of the words that a key accepts, with its meaning.
-template <class Value>
-struct KeyWord {
-  std::string_view word;
-  Value value;
-};
-
 /// A line with at least one string, the key. Its value is the first token of the kind that the key wants.
 /// Each query reports a value that is missing or not accepted, and then gives nothing.
 struct KeyLine {
@@ -47,9 +41,7 @@ struct KeyLine {
   template <class Value, std::size_t N>
   std::optional<Value> Word(const KeyWord<Value> (&words)[N]) const {
     if (tokens.strs.size() < 2) return Missing("value");
-    for (const auto& [word, value] : words) {
-      if (word == tokens.strs[1]) return value;
-    }
+    if (const auto value = FindWord(words, tokens.strs[1])) return value;
     return Incorrect(tokens.strs[1]);
   }
 

@@ -27,8 +27,8 @@ void Report::Write(const char* format, ...) {
   Append(text);
 }
 
-void Report::Rule(int length, const char* tail, char character) {
-  Write(" %s%s\n", std::string(length, character).c_str(), tail);
+void Report::Rule(int length, const char* tail, char character, const char* lead) {
+  Write("%s%s%s\n", lead, std::string(length, character).c_str(), tail);
 }
 
 void Report::Append(std::string_view text) {
@@ -69,6 +69,10 @@ void ReportTitle(Report& report, const std::string& title) {
 
 void ReportOk(Report& report, const Stopwatch& watch) {
   report.Screen("Ok\n");
+  ReportTimeTaken(report, watch);
+}
+
+void ReportTimeTaken(Report& report, const Stopwatch& watch) {
   report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());
 }
 

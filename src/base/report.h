@@ -34,8 +34,8 @@ class Report {
   /// The text as it stands, for tables whose lines are put together piece by piece.
   [[gnu::format(printf, 2, 3)]] void Write(const char* format, ...);
 
-  /// A line of one blank, `length` times the character, and the tail.
-  void Rule(int length, const char* tail = "", char character = '-');
+  /// A line of the lead, `length` times the character, and the tail.
+  void Rule(int length, const char* tail = "", char character = '-', const char* lead = " ");
 
   /// Writes out a line that `Write` has begun.
   void Flush();
@@ -67,6 +67,9 @@ void ReportTitle(Report& report, const std::string& title);
 
 /// "Ok" on the screen and the time taken in the report: how the reading of a data field ends.
 void ReportOk(Report& report, const Stopwatch& watch);
+
+/// The report's half of ReportOk alone, for a reading whose checks come after the "Ok" on the screen.
+void ReportTimeTaken(Report& report, const Stopwatch& watch);
 
 /// "Ok" or "Err" on the screen, for work whose time is not reported. Passes `succeeded` on.
 bool ReportOutcome(Report& report, bool succeeded);

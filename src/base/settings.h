@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/constants.h"
+#include "base/key_word.h"
 #include "platform/machine.h"
 
 namespace gado {
@@ -22,6 +23,10 @@ enum class FurKind { Modern, Classic, Old };
 enum class BglApprox { Spline, Polynom, ChebPolynom };
 enum class StandardGas { CCl4 = 0, C6H6 = 1 };
 enum class AxisOrder { Xyz, Xzy, Yxz, Yzx, Zxy, Zyx };
+
+/// The calibration gases by the names that the key "std" and the header of a curve give them.
+inline constexpr KeyWord<StandardGas> kStandardGases[] = {{"CCl4", StandardGas::CCl4},
+                                                          {"C6H6", StandardGas::C6H6}};
 
 /// The switches, limits and tolerances of a run, named as the keys of the base field that set them.
 /// Where an optional one is not given, its user derives a value from the data.

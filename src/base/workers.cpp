@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/count.h"
@@ -66,8 +67,8 @@ class BlockQueue {
 
 class Workers::Crew {
  public:
-  Crew(int size, const char* startFailure)
-      : size_(std::min(size, kMaxThreads)), startFailure_(startFailure) {}
+  Crew(int size, std::function<void()> refused)
+      : size_(std::min(size, kMaxThreads)), refused_(std::move(refused)) {}
 
   /// The calling thread is one of the workers. The others have let go of the queue when this returns.
   void WorkTogether(BlockQueue& queue) {
@@ -85,7 +86,8 @@ class Workers::Crew {
     try {
       while (Count(helpers_) < count) helpers_.emplace_back([this](std::stop_token stop) { Help(stop); });
     } catch (const std::system_error&) {
-      FatalError("%s", startFailure_);
+      if (refused_) refused_();
+      FatalError("%s", "Can't start thread.");
     }
   }
 
@@ -110,7 +112,7 @@ class Workers::Crew {
   }
 
   const int size_;
-  const char* const startFailure_;
+  const std::function<void()> refused_;
   std::mutex mutex_;
   std::condition_variable_any offered_;
   std::condition_variable finished_;
@@ -119,7 +121,8 @@ class Workers::Crew {
   std::vector<std::jthread> helpers_;  // last, so that they end before what they use
 };
 
-Workers::Workers(int count, const char* startFailure) : crew_(std::make_shared<Crew>(count, startFailure)) {}
+Workers::Workers(int count, std::function<void()> refused)
+    : crew_(std::make_shared<Crew>(count, std::move(refused))) {}
 
 void RunBlocks(const Workers& workers, int blocks, const std::function<void(int block)>& body) {
   BlockQueue queue(blocks, body);

@@ -11,8 +11,9 @@ namespace gado {
 /// an iteration of a fit. They serve one loop at a time, and end with the last copy of this object.
 class Workers {
  public:
-  /// `startFailure` is the fatal message when the system refuses a thread.
-  Workers(int count = 1, const char* startFailure = "Can't start thread.");
+  /// `refused` ends the job when the system refuses a thread, on the thread that runs the loop. Without it,
+  /// or should it return, the job ends with "Can't start thread.".
+  Workers(int count = 1, std::function<void()> refused = {});
 
  private:
   friend void RunBlocks(const Workers& workers, int blocks, const std::function<void(int block)>& body);

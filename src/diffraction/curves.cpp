@@ -27,8 +27,10 @@ void RequireAscending(const char* who, const IntCurve& curve, CurveRef ref) {
 }
 
 const char* StandardName(std::optional<StandardGas> standard) {
-  if (!standard) return "None";
-  return *standard == StandardGas::CCl4 ? "CCl4" : "C6H6";
+  for (const auto& [name, gas] : kStandardGases) {
+    if (standard == gas) return name.data();  // a literal, so it ends in a zero
+  }
+  return "None";
 }
 
 bool IntTable::Has(CurveRef ref) const {

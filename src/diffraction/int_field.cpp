@@ -42,8 +42,8 @@ bool ReadHeaderKey(IntCurve& curve, const std::string& key, const std::string& v
   }
   if (key.starts_with("VarSc")) return Assign(curve.Group, ToDecimal(value));
   if (!key.starts_with("Std")) return false;
-  curve.Std = value == "CCl4" ? StandardGas::CCl4 : StandardGas::C6H6;
-  return value == StandardName(curve.Std);
+  curve.Std = FindWord(kStandardGases, value);
+  return curve.Std.has_value();
 }
 
 /// A line such as "INT2 NtoP=250.0 Lam=0.05".

@@ -86,6 +86,7 @@ std::vector<double> Transform(Report& report, const Settings& settings, const Sm
     report.ShowCoolChar();
     if (r[i] == 0) continue;
     for (int p = 0; p < Count(integrand); ++p) integrand[p] = std::sin(r[i] * curve.s[p]) * curve.sM[p];
+    // The integrand is the cubic spline itself: its exact integral is what an adaptive rule converges to.
     f[i] = spline_integral(spline_prepare(curve.s, integrand)) * (settings.FurMultR ? r[i] : 1);
   }
   if (!all_finite(f)) {

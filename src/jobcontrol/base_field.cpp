@@ -65,7 +65,7 @@ void RBIF(Job& job, const FieldSource& source) {
   if (job.settings.debug > 0) report.OutPrint("  RBIF> Start checking... \n");
   RbifCheck(job, lists);
   if (job.settings.debug > 0) report.OutPrint("  RBIF> End checking. \n");
-  report.OutPrint("...Ok (%1.2f sec)\n\n", watch.Seconds());
+  ReportTimeTaken(report, watch);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ constexpr KeyWord<EnergyUnit> kEnergyUnits[] = {
 constexpr KeyWord<DampType> kDampTypes[] = {{"sigma", DampType::Sigma}, {"linear", DampType::Linear}};
 constexpr KeyWord<FurKind> kFurTypes[] = {
     {"modern", FurKind::Modern}, {"old", FurKind::Old}, {"classic", FurKind::Classic}};
-constexpr KeyWord<StandardGas> kStandards[] = {{"CCl4", StandardGas::CCl4}, {"C6H6", StandardGas::C6H6}};
 constexpr KeyWord<MinimizeMethod> kMinMethods[] = {{"lsqgoldsec", MinimizeMethod::LsqGoldSec},
                                                    {"goldsec", MinimizeMethod::GoldSec},
                                                    {"lsq", MinimizeMethod::Lsq}};
@@ -69,7 +68,7 @@ constexpr Key<Settings> kSettingKeys[] = {
     {"MaxDerErr", RealKey<&Settings::MaxDerErr, kPositive>},
     {"MinDerErr", RealKey<&Settings::MinDerErr, kPositive>},
     {"FurType", WordKey<&Settings::FurType, kFurTypes>},
-    {"std", WordKey<&Settings::standard, kStandards>},
+    {"std", WordKey<&Settings::standard, kStandardGases>},
     {"MoveWedArea", WordKey<&Settings::MoveWedArea, kYesNo>},
     {"StopMaxDer", ReadStopMaxDer},
     {"StopDeltaMaxDer", RealKey<&Settings::StopDeltaMaxDer, kPositive>},

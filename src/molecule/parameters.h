@@ -28,6 +28,7 @@ double MolSetSigma(Molecule& mol, PrmType type, int index, double sigma);
 /// The largest refinement group in the molecules; 0 if none is above 0.
 int MolMaxGroup(const Molecules& molecules);
 
+/// Whether the group refines a mole fraction, potential coefficient, z-matrix parameter or term.
 bool MolGroupUsed(const Molecules& molecules, int group);
 
 /// The z-matrix parameter that is the bond between two atoms, the angle between three (the vertex in the

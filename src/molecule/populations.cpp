@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/constants.h"
 #include "base/fatal_error.h"
@@ -15,7 +16,7 @@ double EnergyOf(const Molecule& mol, const Molecule& pseudoconformer) {
 }
 
 double LowestEnergy(const Molecule& mol) {
-  double lowest = INFINITY;
+  double lowest = std::numeric_limits<double>::infinity();
   for (const Molecule& pseudoconformer : mol.ps) lowest = std::min(lowest, EnergyOf(mol, pseudoconformer));
   return lowest;
 }

@@ -13,7 +13,7 @@ namespace gado {
 /// there is none, and the report gets a warning that the errors are unknown.
 std::optional<double> UnitVariance(Report& report, double X2, long points, int variables);
 
-/// The covariance matrix of the variables.
+/// The inverse of the normal matrix scaled by the unit variance.
 Matrix Covariance(Matrix inverse, double unitVariance);
 
 /// The standard deviation of variable i.

@@ -4,6 +4,7 @@
 
 #include "base/fatal_error.h"
 #include "base/format.h"
+#include "base/key_word.h"
 #include "molecule/parameters.h"
 #include "molecule/placement.h"
 #include "molecule/terms.h"
@@ -11,6 +12,12 @@
 
 namespace gado {
 namespace {
+
+/// The parts of a functional by their names. Both kinds of curve name the curves.
+constexpr KeyWord<bool Functional::*> kFunctionalParts[] = {{"GEDINT", &Functional::curves},
+                                                            {"GEDSMS", &Functional::curves},
+                                                            {"MOLMW", &Functional::rotConstants},
+                                                            {"GEDIMG", &Functional::images}};
 
 /// What the messages give as the code of a step that has failed.
 constexpr int kFailureCode = 1;
@@ -100,7 +107,7 @@ Workers MinWorkers(const Settings& settings, const SmsPoints& points) {
   double work = 0;
   for (const GfSamples& record : points.g) work += 1.0 * Count(record.rowOfTerm) * Count(points.s);
   const double useful = std::clamp<double>(work / kWorkPerThread, 1, settings.CpuNum);
-  return {static_cast<int>(useful), "Min> Can't start thread."};
+  return {static_cast<int>(useful), [] { FatalError("%s", "Min> Can't start thread."); }};
 }
 
 void PrintLinks(Report& report, const MinContext& ctx, const MinVar& var) {
@@ -117,12 +124,8 @@ void PrintLinks(Report& report, const MinContext& ctx, const MinVar& var) {
 Functional MinParseFunctional(Report& report, std::string_view text) {
   Functional functional;
   for (const std::string& name : Split(text, "+")) {
-    if (name == "GEDINT" || name == "GEDSMS") {
-      functional.curves = true;
-    } else if (name == "MOLMW") {
-      functional.rotConstants = true;
-    } else if (name == "GEDIMG") {
-      functional.images = true;
+    if (const auto part = FindWord(kFunctionalParts, name)) {
+      functional.*(*part) = true;
     } else {
       report.OutPrint("Unknown functional type: %s \n", name.c_str());
     }

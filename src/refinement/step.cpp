@@ -16,13 +16,13 @@ constexpr int kDebugRuleLength = 21;
 /// A list for debugging, with `indent` before each of its lines.
 void PrnNumbered(Report& report, const char* indent, const char* title, const char* rowFormat,
                  Values values) {
-  const std::string rule(kDebugRuleLength, '-');
-  report.Write("%s%s\n%s%s: \n", indent, rule.c_str(), indent, title);
+  report.Rule(kDebugRuleLength, "", '-', indent);
+  report.Write("%s%s: \n", indent, title);
   for (int i = 0; i < Count(values); ++i) {
     report.Write("%s", indent);
     report.Write(rowFormat, i + 1, values[i]);
   }
-  report.Write("%s%s\n", indent, rule.c_str());
+  report.Rule(kDebugRuleLength, "", '-', indent);
 }
 
 void PrnRows(Report& report, const char* title, const Matrix& matrix, const char* indent) {
@@ -36,7 +36,8 @@ void PrnRows(Report& report, const char* title, const Matrix& matrix, const char
 
 void PrnEquations(Report& report, const NormalEquations& equations) {
   PrnRows(report, "Alpha matrix", equations.alpha, "");
-  report.Write(" Beta vector: \n ------------ \n");
+  report.Write(" Beta vector: \n");
+  report.Rule(12, " ");
   for (const double value : equations.beta) report.Write(" % f \n", value);
   report.Write("\n");
 }
@@ -47,12 +48,12 @@ void PrnSolution(Report& report, const vector& beta, const vector& da) {
 }
 
 void PrnDiagonals(Report& report, const Tridiagonal& matrix) {
-  const std::string rule(kDebugRuleLength, '-');
-  report.Write("%s\nMatrix diagonals (B,C): \n", rule.c_str());
+  report.Rule(kDebugRuleLength, "", '-', "");
+  report.Write("Matrix diagonals (B,C): \n");
   for (int i = 1; i <= matrix.b.size(); ++i) {
     report.Write("%3d  % 1.8f  % 1.8f\n", i, matrix.b[i], i <= matrix.c.size() ? matrix.c[i] : 0);
   }
-  report.Write("%s\n", rule.c_str());
+  report.Rule(kDebugRuleLength, "", '-', "");
 }
 
 double DiagonalFactor(double lambda) { return 1 + std::max(lambda, 0.0); }

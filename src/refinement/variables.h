@@ -14,6 +14,7 @@ bool MinInitVars(Report& report, MinContext& ctx, const JobString& line);
 /// Whether no molecule is refined in two ways that would undo each other. Reports the first such pair.
 bool MinChkPrmConsistency(Report& report, const MinContext& ctx);
 
+/// The present value of variable i in the internal unit, angles in radians; ToReportUnit gives the report's.
 double MinGetVarValue(const MinContext& ctx, int i);
 
 /// Gives every parameter the standard deviation of the variable that moves it.

@@ -18,6 +18,7 @@ using testing::AllOf;
 using testing::AnyOf;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 std::string SeedJob(const std::string& name) { return ReadFile(SourceDir() / "tests/fuzz/seeds" / name); }
 
@@ -71,6 +72,24 @@ TEST(MemoryLimit, EndsTheJobWithAMessageWhereverItStrikes) {
     ++failures;
   }
   EXPECT_GT(failures, 3);
+}
+
+TEST(MemoryLimit, EndsNodeInfoWithItsOwnWordWhenAThreadIsRefused) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "A sanitizer cannot start under such a limit.";
+#endif
+  const TempDir dir;
+  dir.Write("job",
+            BaseField("nodes=127.0.0:1.50\nnodes=127.0.0:1.51\nnodes=127.0.0:1.52") + "PRINT=NODEINFO\n");
+  // A new thread takes a stack as large as the main one's limit, which the address space cannot hold.
+  const rlimit stack = {2UL << 30, 2UL << 30}, space = {1UL << 30, 1UL << 30};
+  const auto refuseThreads = [&] {
+    setrlimit(RLIMIT_STACK, &stack);
+    setrlimit(RLIMIT_AS, &space);
+  };
+  const RunResult run = Process(dir, {"job"}, refuseThreads).Finish();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.report, AllOf(EndsWith(" sec)\n\nCan't create thread."), Not(HasSubstr("Program error!"))));
 }
 
 TEST(Kill, LeavesTheReportWholeUpToItsLastLine) {

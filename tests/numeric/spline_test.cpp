@@ -50,6 +50,15 @@ TEST(Spline, WithItsEndSlopesIsTheCubicItself) {
   }
 }
 
+TEST(Spline, IntegralOfACubicWithItsEndSlopesIsExact) {
+  const std::vector<double> x = UnevenGrid(7);
+  const auto cubic = [](double t) { return t * t * t - 4 * t + 1; };
+  const auto slope = [](double t) { return 3 * t * t - 4; };
+  const auto primitive = [](double t) { return t * t * t * t / 4 - 2 * t * t + t; };
+  const CubicSpline spline = spline_prepare(x, Tabulate(x, cubic), slope(x.front()), slope(x.back()));
+  EXPECT_NEAR(spline_integral(spline), primitive(x.back()) - primitive(x.front()), 1e-9);
+}
+
 TEST(Spline, NaturalEndsHaveNoCurvature) {
   const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
   const CubicSpline spline = spline_prepare(x, y);

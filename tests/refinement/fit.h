@@ -15,12 +15,14 @@
 namespace gado {
 
 /// A job whose model is the truth behind its curves 1-1 and 2-1. Their scales have the groups 91 and 92.
-class PlantedJob : public LoadedJob {
- public:
-  explicit PlantedJob(const std::string& text, double noise = 0.003, int seed = 1) : LoadedJob(text) {
-    AddCurve({.from = 2, .to = 18, .scale = 0.9, .noise = noise, .seed = 2 * seed}).Group = 91;
-    AddCurve({.from = 8, .to = 34, .scale = 0.8, .noise = noise, .seed = 2 * seed + 1}).Group = 92;
+struct PlantedJob {
+  explicit PlantedJob(const std::string& text, double noise = 0.003, int seed = 1) : loaded(text) {
+    loaded.AddCurve({.from = 2, .to = 18, .scale = 0.9, .noise = noise, .seed = 2 * seed}).Group = 91;
+    loaded.AddCurve({.from = 8, .to = 34, .scale = 0.8, .noise = noise, .seed = 2 * seed + 1}).Group = 92;
   }
+
+  void Run(const std::string& commands) { loaded.Run(commands); }
+  std::string Text() { return loaded.Text(); }
 
   /// The state of the refinement that this line would start, evaluated.
   MinContext Context(const std::string& line) {
@@ -42,6 +44,9 @@ class PlantedJob : public LoadedJob {
     Run(commands + "\n");
     return Text().substr(before);
   }
+
+  LoadedJob loaded;
+  Job& job = loaded.job;  // for short
 };
 
 /// The commands and fields of a phosgene record with these variables, and the amplitude groups 11 and 12.

@@ -13,14 +13,14 @@ namespace gado {
 namespace {
 
 void PrintHistogram(Report& report, const char* title, const std::vector<int>& counts) {
-  constexpr const char* kRule = " -------------------------------------------- \n";
+  constexpr int kRuleLength = 44;
   std::string lines;
   for (int value = 0; value < Count(counts); ++value) lines += Format("  %6d  %10d \n", value, counts[value]);
   report.OutPrint("\n");
   report.OutPrint("%s", title);
-  report.OutPrint(kRule);
+  report.Rule(kRuleLength, " ", '-', "  ");
   report.Write("%s", lines.c_str());
-  report.OutPrint(kRule);
+  report.Rule(kRuleLength, " ", '-', "  ");
   report.OutPrint("\n");
 }
 

@@ -22,6 +22,7 @@ struct StdTerm {
   GedTerm AsGedTerm() const { return {.ra = ra, .l = l, .a = a}; }
 };
 
+/// The distances of the gas's fixed structure, which together cover every pair of its atoms once.
 std::span<const StdTerm> StdTerms(StandardGas gas);
 
 /// The standard as a molecule of a formula and no atoms, which is all that InitGf and IatCalc need.

@@ -1,16 +1,18 @@
 #include "jobcontrol/commands/atom_arguments.h"
 
 #include "base/count.h"
+#include "base/key_word.h"
 #include "molecule/measure.h"
 
 namespace gado {
+namespace {
 
-std::optional<CoordType> CoordTypeNamed(std::string_view word) {
-  if (word == "BOND") return CoordType::Stretch;
-  if (word == "ANGLE") return CoordType::Bend;
-  if (word == "TORSION") return CoordType::Torsion;
-  return std::nullopt;
-}
+constexpr KeyWord<CoordType> kCoordTypes[] = {
+    {"BOND", CoordType::Stretch}, {"ANGLE", CoordType::Bend}, {"TORSION", CoordType::Torsion}};
+
+}  // namespace
+
+std::optional<CoordType> CoordTypeNamed(std::string_view word) { return FindWord(kCoordTypes, word); }
 
 bool CheckAtomArguments(Report& report, const char* keyword, const JobString& line, CoordType type) {
   if (line.strs.size() < 2) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal_error.h"
+#include "base/key_word.h"
 #include "base/pause.h"
 #include "diffraction/average.h"
 #include "diffraction/background.h"
@@ -14,6 +15,9 @@
 
 namespace gado {
 namespace {
+
+/// The sector functions that SECTOR reads; its REGSEC reads the data that the standards fit draws towards.
+constexpr KeyWord<SectorKind> kSectorKinds[] = {{"TOTAL", SectorKind::Total}, {"R3DIV", SectorKind::R3Div}};
 
 /// The code that the message gives for an average of a single curve.
 constexpr int kTooFewCurvesCode = 1;
@@ -87,10 +91,10 @@ void IntCommand(Job& job, const JobString& line) {
 void SectorCommand(Job& job, const JobString& line) {
   const FieldSource source = TaggedField(job, line, "SECTOR");
   const std::string& type = line.strs[0];
-  if (type == "TOTAL") return SecRead(job.report, job.settings, job.sector, SectorKind::Total, source);
-  if (type == "R3DIV") return SecRead(job.report, job.settings, job.sector, SectorKind::R3Div, source);
   if (type == "REGSEC") return SectorReg(job.report, job.sector, source);
-  FatalError("Bad SECTOR string. (incorrect field type=%s).\n", type.c_str());
+  const auto kind = FindWord(kSectorKinds, type);
+  if (!kind) FatalError("Bad SECTOR string. (incorrect field type=%s).\n", type.c_str());
+  SecRead(job.report, job.settings, job.sector, *kind, source);
 }
 
 void SmsCommand(Job& job, const JobString& line) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/fatal_error.h"
+#include "base/key_word.h"
 #include "experiment/images/comparison.h"
 #include "experiment/images/histogram.h"
 #include "experiment/images/intscan/int_scan.h"
@@ -74,6 +75,10 @@ void InputWedge(Job& job, const JobString& line) {
   job.wedge = ReadWedgeCurve(job.report, {job.JobFileName, line.strs[1], line.strs[2]});
 }
 
+/// The ways of WEDGE to find the wedge of a plate.
+constexpr KeyWord<void (*)(Job&, const JobString&)> kWedgeTypes[] = {
+    {"AUTO", AutomaticWedge}, {"MANUAL", ManualWedge}, {"INPUT", InputWedge}};
+
 }  // namespace
 
 void ImageCommand(Job& job, const JobString& line) {
@@ -89,9 +94,7 @@ void WedgeCommand(Job& job, const JobString& line) {
   if (line.strs.size() < 2) {
     return job.report.OutPrint("Bad WEDGE string. (type and/or image file name not found).\n");
   }
-  if (line.strs[0] == "AUTO") return AutomaticWedge(job, line);
-  if (line.strs[0] == "MANUAL") return ManualWedge(job, line);
-  if (line.strs[0] == "INPUT") return InputWedge(job, line);
+  if (const auto wedge = FindWord(kWedgeTypes, line.strs[0])) (*wedge)(job, line);
 }
 
 }  // namespace gado

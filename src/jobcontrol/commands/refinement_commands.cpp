@@ -3,11 +3,14 @@
 #include <climits>
 #include <cmath>
 
+#include "base/key_word.h"
 #include "refinement/minimize.h"
 #include "refinement/search.h"
 
 namespace gado {
 namespace {
+
+constexpr KeyWord<SrchMode> kSearchModes[] = {{"SCAN", SrchMode::Scan}, {"RAND", SrchMode::Rand}};
 
 std::vector<std::string> ImageNames(const Job& job) {
   std::vector<std::string> names;
@@ -35,15 +38,13 @@ void RobustCommand(Job& job, const JobString& line) { Refine(job, line, "ROBUSTM
 void SearchCommand(Job& job, const JobString& line) {
   const std::vector<std::string>& words = line.strs;
   if (words.size() < 2) return job.report.OutPrint("Bad SEARCH string. (incorrect syntax).\n");
-  if (words[0] != "SCAN" && words[0] != "RAND") {
-    return job.report.OutPrint("Bad SEARCH job. Type of search incorrect.\n");
-  }
+  const auto mode = FindWord(kSearchModes, words[0]);
+  if (!mode) return job.report.OutPrint("Bad SEARCH job. Type of search incorrect.\n");
   if (words.size() < 4) return job.report.OutPrint("Bad SEARCH job. (tags or functional not found).\n");
   const auto ranges = SrchReadJob(job.report, {job.JobFileName, words[2], words[3]});
   if (!ranges) return;
 
-  SearchRequest request = {words[0] == "SCAN" ? SrchMode::Scan : SrchMode::Rand, *ranges, line,
-                           SeedFromClock(job)};
+  SearchRequest request = {*mode, *ranges, line, SeedFromClock(job)};
   request.line.strs = {words[1]};
   request.line.strs.insert(request.line.strs.end(), words.begin() + 4, words.end());
   Search(job.report, job.settings, job.molecules, job.curves, ImageNames(job), request);

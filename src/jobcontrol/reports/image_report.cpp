@@ -53,11 +53,11 @@ void PrintPixels(Report& report, const Raster& image) {
 }  // namespace
 
 void PrintImgInfo(Job& job, const JobString& /*line*/) {
-  constexpr const char* kRule = " PICINFO>------------------------------------------ \n";
+  constexpr int kRuleLength = 42;
   Report& report = job.report;
   std::vector<Pic>& pics = job.images.pics;
   report.Write(" \n");
-  report.Write(kRule);
+  report.Rule(kRuleLength, " ", '-', " PICINFO>");
   report.Write(" Images information: \n");
   report.Write("  Files number: %d \n", job.images.PicFileCount);
   report.Write("  Images number: %d \n", Count(pics));
@@ -69,7 +69,7 @@ void PrintImgInfo(Job& job, const JobString& /*line*/) {
     if (job.settings.debug > 2) PrintPixels(report, TiffReadData(report, pics[i]));
     report.Write(" \n");
   }
-  report.Write(kRule);
+  report.Rule(kRuleLength, " ", '-', " PICINFO>");
 }
 
 }  // namespace gado

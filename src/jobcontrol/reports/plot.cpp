@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 #include "base/count.h"
 #include "jobcontrol/reports/print_command.h"
@@ -14,7 +16,7 @@ namespace {
 /// One direction of a graph, with the cells 0..last.
 struct Axis {
   int last = 0;
-  double low = INFINITY, high = -INFINITY;
+  double low = std::numeric_limits<double>::infinity(), high = -low;
 
   void Include(Values values) {
     for (const double value : values) {
@@ -64,13 +66,14 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
     up.Include(set.y);
   }
   std::vector<std::string> rows(up.last + 1, std::string(across.last + 1, ' '));
-  const char* mark = "#*@";
+  constexpr std::string_view kMarks = "#*@";  // one for each set, in order
+  int index = 0;
   for (const PointSet& set : sets) {
+    const char mark = kMarks[index++];
     for (int k = 0; k < Count(set.x); ++k) {
       const auto column = across.Cell(set.x[k]), row = up.Cell(set.y[k]);
-      if (column && row && rows[*row][*column] == ' ') rows[*row][*column] = *mark;
+      if (column && row && rows[*row][*column] == ' ') rows[*row][*column] = mark;
     }
-    ++mark;
   }
   report.Rule(across.last + 1);
   for (int row = up.last; row >= 0; --row) report.Write(" %s\n", rows[row].c_str());

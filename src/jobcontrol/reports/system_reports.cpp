@@ -84,14 +84,12 @@ void PrintArithmetic(Report& report, const MachineParams& params) {
 /// A refused thread ends the job with its message alone, without the error block.
 std::vector<std::string> QueryNodes(Report& report, const std::vector<NetNode>& nodes) {
   std::vector<std::string> statuses(nodes.size());
-  try {
-    RunBlocks({Count(nodes), "Can't create thread."}, Count(nodes),
-              [&](int node) { statuses[node] = NetNodeQuery(nodes[node]); });
-  } catch (const Halt& halt) {
-    if (halt.kind != Halt::Kind::Fatal) throw;
-    report.Write("%s", halt.message.c_str());
+  const auto refused = [&] {
+    report.Write("Can't create thread.");
     FailRun();
-  }
+  };
+  RunBlocks({Count(nodes), refused}, Count(nodes),
+            [&](int node) { statuses[node] = NetNodeQuery(nodes[node]); });
   return statuses;
 }
 

@@ -94,15 +94,15 @@ void PrintTerms(Report& report, const Settings& /*settings*/, Molecule& mol) {
 
 void PrintRSortU(Report& report, const Settings& /*settings*/, Molecule& mol) {
   if (mol.terms.empty()) return;
-  const std::string rule(62, '-');
+  constexpr int kWidth = 62;
   report.Write("\n<%s>\n", mol.name.c_str());
-  report.Write(";%s\n", rule.c_str());
+  report.Rule(kWidth, "", '-', ";");
   report.Write(";A1  A2      Comm(r)        U         Corr         A         G \n");
-  report.Write(";%s\n", rule.c_str());
+  report.Rule(kWidth, "", '-', ";");
   for (const GedTerm& term : ByDistance(mol)) {
     report.Write("%s      %-3d \n", TermColumns(mol, term, "").c_str(), term.Gu);
   }
-  report.Write(";%s\n", rule.c_str());
+  report.Rule(kWidth, "", '-', ";");
   report.Write("</%s>\n\n", mol.name.c_str());
 }
 

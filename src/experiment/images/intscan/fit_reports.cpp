@@ -13,6 +13,8 @@ namespace gado {
 namespace {
 
 constexpr int kMatrixRuleLength = 65;
+constexpr int kCentreRuleLength = 35;
+constexpr int kIntensityRuleLength = 41;
 
 /// The errors of a centre whose x is this parameter.
 PlatePoint ErrorsFrom(const ImageFit& fit, int parameter) {
@@ -41,7 +43,7 @@ void PrnCentreCorrelations(Report& report, const Matrix& covariance) {
   constexpr const char* kNames[] = {"Xc", "Yc", "Xs", "Ys"};
   report.OutPrint("  \n");
   report.OutPrint("  Xc,Yc,Xs,Ys correlations:\n");
-  report.OutPrint("  -----------------------------------\n");
+  report.Rule(kCentreRuleLength, "", '-', "   ");
   report.OutPrint("         Xc      Yc      Xs      Ys  \n");
   report.OutPrint("  -----------------------------------");
   for (int row = 1; row <= Count(kNames); ++row) {
@@ -52,7 +54,7 @@ void PrnCentreCorrelations(Report& report, const Matrix& covariance) {
     }
   }
   report.OutPrint("  \n");
-  report.OutPrint("  -----------------------------------\n\n");
+  report.Rule(kCentreRuleLength, "\n", '-', "   ");
 }
 
 /// A flat plate lies farther from the nozzle at its rim and meets the electrons at a slant. The factor
@@ -165,15 +167,15 @@ void IntPrintCurve(Report& report, const Settings& settings, const Pic& pic, con
 
   report.OutPrint(" \n");
   report.OutPrint(" Intensity>\n");
-  report.OutPrint(" -----------------------------------------\n");
+  report.Rule(kIntensityRuleLength, "", '-', "  ");
   report.OutPrint(againstR ? "    R, mm     |  Intensity  |    Error    \n"
                            : "  S, A^(-1)   |  Intensity  |    Error    \n");
-  report.OutPrint(" -----------------------------------------\n");
+  report.Rule(kIntensityRuleLength, "", '-', "  ");
   for (int k = 0; k < Count(x); ++k) {
     report.OutPrint("%12s %12s %12s\n", FmtNumberShort(x[k], 8).c_str(),
                     FmtNumberShort(intensity[k], 8).c_str(), FmtNumberShort(errors[k], 8).c_str());
   }
-  report.OutPrint(" -----------------------------------------\n\n");
+  report.Rule(kIntensityRuleLength, "\n", '-', "  ");
   if (settings.ImgPrintIntCorrs) PrnCurveCorrelations(report, IntensityCov(fit));
 }
 

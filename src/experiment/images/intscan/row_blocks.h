@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/count.h"
+#include "base/fatal_error.h"
 #include "base/workers.h"
 
 // How a pass over the pixels of an image is spread over the workers.
@@ -15,7 +16,9 @@ struct RowRange {
   int begin = 0, end = 0;
 };
 
-inline Workers ImageWorkers(int cpuNum) { return {cpuNum, "IntScan> Can't start thread."}; }
+inline Workers ImageWorkers(int cpuNum) {
+  return {cpuNum, [] { FatalError("%s", "IntScan> Can't start thread."); }};
+}
 
 /// Enough ranges to keep all workers busy to the end, and few enough that each may have large sums.
 inline std::vector<RowRange> CutRows(int rows) {
