@@ -18,6 +18,14 @@ namespace {
 
 thread_local bool confined = false;
 
+/// Where the fuzzer writes the input that crashed a run. It does so from the crash itself, inside the
+/// confinement, so that folder must stay open.
+const char* const kFindings = std::getenv("GADO_FUZZ_FINDINGS");
+
+bool IsFinding(const char* path) {
+  return kFindings && *kFindings && std::strncmp(path, kFindings, std::strlen(kFindings)) == 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -25,7 +33,7 @@ extern "C" {
 std::FILE* __real_fopen(const char* path, const char* mode);
 
 std::FILE* __wrap_fopen(const char* path, const char* mode) {
-  if (!confined || !std::strchr(path, '/')) return __real_fopen(path, mode);
+  if (!confined || !std::strchr(path, '/') || IsFinding(path)) return __real_fopen(path, mode);
   errno = EACCES;
   return nullptr;
 }
