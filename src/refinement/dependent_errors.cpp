@@ -149,7 +149,10 @@ std::vector<double> DepSigma(Report& report, const Molecule& mol, std::span<cons
 }
 
 std::vector<Vec3> DepSigmaOfXyz(Report& report, const Molecule& mol) {
-  const Molecule& record = MolFirstStatic(mol);
+  // A dynamic molecule stands for its first pseudoconformer. Atoms of its own that the pseudoconformer lacks
+  // (made from the labels of a term field) have no parameter that could give them an error.
+  const Molecule& first = MolFirstStatic(mol);
+  const Molecule& record = Count(first.atoms) == Count(mol.atoms) ? first : mol;
   const std::vector<double> sigmas =
       Propagate(report, record, 3 * Count(record.atoms), [](const Molecule& base) {
         const PrincipalAxes frame = FindPrincipalAxes(base.atoms);
