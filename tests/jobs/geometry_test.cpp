@@ -202,6 +202,9 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
       {"SET=BOND,Mol,3,4,1.0", "Bad SET string. (dependent distance).\n"},
       {"SET=ANGLE,Mol,3,1,4,100.0", "Bad SET string. (dependent angle).\n"},
       {"SET=TORSION,Mol,4,1,2,6,10.0", "Bad SET string. (dependent torsion).\n"},
+      {"SET=BOND,Mol,1,2,-1.0", "Bad SET string. (bad bond length (-1.000000)).\n"},
+      {"SET=ANGLE,Mol,3,1,2,200.0", "Bad SET string. (bad bond angle (200.000000000000000)).\n"},
+      {"SET=TORSION,Mol,6,2,1,3,360.0", "Bad SET string. (bad dihedral angle (360.000000)).\n"},
       {"SPESR=1", "Bad SPESR string. (mol name not found).\n"},
       {"PRINT=BOND,Other,1,2,3", "Bad PRINT string. (incorrect atoms number).\n"},
       {"PRINT=TORSION,Mol,1,2,3,0", "Bad PRINT string. (incorrect atom number (0)).\n"},
@@ -217,6 +220,29 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
   const RunResult run = RunJob(job);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(From(run.report, " Bad SET"), expected);
+}
+
+// SET takes no value that the z-matrix field would refuse (the messages are among the bad lines above), so
+// that the printed z-matrix still reads back.
+TEST(GeometryJobs, SetRefusesWhatTheZMatrixReaderRefuses) {
+  const std::string report = RunJob(JobWith(kEthaneZMatrix) +
+                                    "SET=BOND,Mol,2,1,0.0\nSET=ANGLE,Mol,2,1,3,-0.5\n"
+                                    "SET=TORSION,Mol,3,1,2,6,-360.0\nSET=TORSION,Mol,3,1,2,6,-359.5\n"
+                                    "PRINT=GADOZM,Mol\n")
+                                 .report;
+  EXPECT_THAT(report, HasSubstr(" Bad SET string. (bad bond length (0.000000)).\n"
+                                " Bad SET string. (bad bond angle (-0.500000000000000)).\n"
+                                " Bad SET string. (bad dihedral angle (-360.000000)).\n \n Mol> GADO"));
+  EXPECT_THAT(report, HasSubstr(" 6 H  2            rch 1           acch 3 -359.50000000\n"));
+  EXPECT_THAT(report, HasSubstr("  rcc       1.53500000         1\n  rch       1.09400000         2\n"
+                                " acch     111.20000000         3\n"));
+
+  const std::string radians =
+      RunJob(JobWith("O\nH 1 1.0\nH 1 1.0 2 1.8", "AngleUnits = radian\n") +
+             "SET=ANGLE,Mol,2,1,3,3.2\nSET=ANGLE,Mol,2,1,3,3.1\nSPESR=Mol\nPRINT=ANGLE,Mol,2,1,3\n")
+          .report;
+  EXPECT_THAT(radians, HasSubstr(" Bad SET string. (bad bond angle (3.200000000000000)).\n"
+                                 " Mol> Angle(2,1,3)=3.1000000000"));
 }
 
 TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometry) {
