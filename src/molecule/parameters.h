@@ -36,7 +36,6 @@ bool MolGroupUsed(const Molecules& molecules, int group);
 std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms);
 
 /// Computes the rotational constants of the molecule and of its isotopomers from the present parameters.
-/// With `toAxes` their atoms are also moved to the principal axes.
-void MolCalcRotConsts(Report& report, Molecule& mol, bool toAxes = false);
+void MolCalcRotConsts(Report& report, Molecule& mol);
 
 }  // namespace gado

@@ -63,6 +63,16 @@ TEST(BaseLists, LoseNoNameHoweverLong) {
   EXPECT_THAT(run.report, HasSubstr("    Image 12: \n      File: " + name + ".tif \n"));
 }
 
+TEST(BaseLists, AMoleculeNamedTwiceIsMadeOnce) {
+  const std::string report = RunJob(BaseField("molecules = A, B, A") +
+                                    "<A>\nformula = HF\n</A>\n<B>\nformula = CO\n</B>\nPRINT=INFO\n")
+                                 .report;
+  EXPECT_THAT(report, HasSubstr(" Warning! Molecule A is named twice in [molecules]. The second is ignored.\n"
+                                "   Reading A information field.\n   Reading B information field.\n ...Ok"));
+  EXPECT_THAT(From(report, "   [A]\n"), HasSubstr("   [B]\n"));
+  EXPECT_THAT(From(report, "   [B]\n"), Not(HasSubstr("[A]")));
+}
+
 TEST(BaseLists, ALaterFieldReplacesTheMoleculesOnlyIfItNamesSome) {
   const std::string report = RunJob(BaseField("molecules = A") + R"(<A>
 formula = HF

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/count.h"
 #include "base/format.h"
 #include "jobcontrol/commands/atom_arguments.h"
 #include "molecule/geometry_list.h"
+#include "molecule/inertia.h"
 #include "molecule/int_coords_field.h"
 #include "molecule/measure.h"
 #include "molecule/parameters.h"
@@ -21,13 +23,26 @@ namespace {
 
 constexpr int kXyzWidth = 82, kAllGeometryWidth = 71, kRotConstantsWidth = 74;
 
-/// The stored axes that the columns Z, Y and X show, in the order of AxisOrder.
+/// The axes of the principal frame that the columns Z, Y and X show, in the order of AxisOrder.
 constexpr std::string_view kAxisWords[] = {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
 
-Vec3 InColumns(const Settings& settings, Vec3 r) {
-  if (!settings.PrintMainInertXYZ) return r;
-  const std::string_view word = kAxisWords[static_cast<int>(settings.MainInertOrient)];
-  return {r[word[2] - 'x'], r[word[1] - 'x'], r[word[0] - 'x']};
+/// A point of the principal frame in the columns of the order. An order that swaps two axes also turns the
+/// sign of the one axis that keeps its column: the columns stay right-handed, and a chiral molecule is not
+/// printed as its mirror image.
+Vec3 InColumns(AxisOrder order, Vec3 r) {
+  const std::string_view word = kAxisWords[static_cast<int>(order)];
+  Vec3 columns;
+  int kept = 0, keptColumn = 0;
+  for (int column = 0; column < 3; ++column) {
+    const int axis = word[2 - column] - 'x';
+    columns[column] = r[axis];
+    if (axis == column) {
+      ++kept;
+      keptColumn = column;
+    }
+  }
+  if (kept == 1) columns[keptColumn] = -columns[keptColumn];
+  return columns;
 }
 
 /// The distance of two atoms that are r_c apart in the model, as the diffraction pattern and the thermal
@@ -72,11 +87,27 @@ void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const Ge
   }
 }
 
+/// The coordinates that XYZ prints: as stored, or in the principal frame. The molecule itself stays where it
+/// is, so that nothing tied to its axes (a Cartesian force field, symmetry coordinates) parts from it.
+std::vector<Vec3> PrintedCoordinates(Report& report, const Settings& settings, Molecule& mol) {
+  std::vector<Vec3> coordinates;
+  if (!settings.PrintMainInertXYZ) {
+    for (const Atom& atom : mol.atoms) coordinates.push_back(atom.r);
+    return coordinates;
+  }
+  MolCalcRotConsts(report, mol);
+  const PrincipalAxes frame = FindPrincipalAxes(mol.atoms);
+  for (const Atom& atom : mol.atoms) {
+    coordinates.push_back(InColumns(settings.MainInertOrient, frame.ToFrame(atom.r)));
+  }
+  return coordinates;
+}
+
 }  // namespace
 
 void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
   if (!MolHasOwnAtoms(mol)) return;
-  if (settings.PrintMainInertXYZ) MolCalcRotConsts(report, mol, true);
+  const std::vector<Vec3> coordinates = PrintedCoordinates(report, settings, mol);
   const int width = DigitCount(Count(mol.atoms));
   report.Write(" \n %s> Cartesian coordinates of all atoms (Angstroms) in %s: \n", mol.name.c_str(),
                settings.PrintMainInertXYZ ? "principal axes" : "z-matrix orientation");
@@ -86,7 +117,7 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
   report.Rule(kXyzWidth);
   for (int i = 0; i < Count(mol.atoms); ++i) {
     const Atom& atom = mol.atoms[i];
-    const Vec3 r = InColumns(settings, atom.r);
+    const Vec3& r = coordinates[i];
     report.Write(" %*d  %c%c  %3d %13s %17s %17s %17s\n", width, i + 1, atom.sym.first, atom.sym.second,
                  atom.Z, FmtNumberShort(atom.mass, 8).c_str(), FmtNumberShort(r.x, 12).c_str(),
                  FmtNumberShort(r.y, 12).c_str(), FmtNumberShort(r.z, 12).c_str());
