@@ -157,6 +157,19 @@ TEST(Minimize, DependentErrorsComeFromTheCovarianceWhileTheGeometryStays) {
                     Not(HasSubstr(covariance))));
 }
 
+TEST(Minimize, PseudoconformersAndIsotopomersThatMoveWithTheGroupsShareTheirCovariance) {
+  PlantedJob dynamic(DynamicJob());
+  EXPECT_THAT(
+      From(dynamic.Output(kMinimize + "\nPRINT=BOND,A,2,3\nPRINT=BOND,M_addpsc4,2,3"), "Estimated"),
+      ContainsRegex(
+          "A> r_c[^\n]*\n Errors from the covariance.*M_addpsc4> r_c[^\n]*\n Errors from the covariance"));
+
+  PlantedJob spectroscopy(SpectroscopyJob());
+  PlantRotConstants(spectroscopy.job);
+  EXPECT_THAT(spectroscopy.Output("MINIMIZE=GEDINT+MOLMW,1-1,2-1\nPRINT=BOND,Heavy,2,3"),
+              ContainsRegex("Heavy> r_c[^\n]*\n Errors from the covariance"));
+}
+
 TEST(Minimize, BondsComeBackThroughTheBackground) {
   PlantedJob planted(StaticJob());
   MinContext ctx = planted.Context(kMinimize + ",1,2,3,91,92");
