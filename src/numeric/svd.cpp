@@ -99,8 +99,8 @@ PolynomialFit svdfit_polynomial(Values x, Values y, int terms) {
   for (const double point : x) u.push_back((point - fit.centre) / fit.halfWidth);
   std::vector<double> distinct = u;
   std::ranges::sort(distinct);
-  const int determined =
-      std::min(terms, static_cast<int>(std::ranges::unique(distinct).begin() - distinct.begin()));
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  const int determined = std::min(terms, Count(distinct));
   fit.inU = svdfit(u, y, {}, std::max(determined, 1), basis_power);
   fit.inU.a.resize(terms);
   return fit;
