@@ -71,8 +71,23 @@ void PrintGeometryRow(Report& report, AngleUnit unit, const Molecule& mol, int n
   }
 }
 
+/// Says what the errors of a report were propagated from. Nothing where there are none.
+void PrintErrorSource(Report& report, ErrorSource source) {
+  constexpr std::pair<ErrorSource, const char*> kLines[] = {
+      {ErrorSource::Sigmas, "Errors from the sigmas of the parameters, as if uncorrelated.\n"},
+      {ErrorSource::Covariance, "Errors from the covariance of the last refinement.\n"},
+      {ErrorSource::Both,
+       "Errors from the covariance of the last refinement, and from the sigmas of other groups as if "
+       "uncorrelated.\n"},
+  };
+  for (const auto& [named, line] : kLines) {
+    if (named == source) report.OutPrint("%s", line);
+  }
+}
+
 void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const GeomItem& item) {
-  const double error = DepSigma(report, mol, {&item, 1}).front();
+  const DependentErrors errors = DepSigma(report, mol, {&item, 1});
+  const double error = errors.sigmas.front();
   const char* name = mol.name.c_str();
   const int i = item.atoms[0] + 1, j = item.atoms[1] + 1, k = item.atoms[2] + 1, l = item.atoms[3] + 1;
   const double angle = FromRadians(unit, item.value), angleError = FromRadians(unit, error);
@@ -85,6 +100,7 @@ void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const Ge
   } else {
     report.OutPrint("%s> Torsion(%d,%d,%d,%d)=%1.10f (%f) \n", name, i, j, k, l, angle, angleError);
   }
+  PrintErrorSource(report, errors.source);
 }
 
 /// The coordinates that XYZ prints: as stored, or in the principal frame. The molecule itself stays where it
@@ -133,9 +149,11 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
 
 void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol) {
   if (!MolHasOwnAtoms(mol)) return;
-  const std::vector<Vec3> errors = DepSigmaOfXyz(report, mol);
+  const XyzErrors propagated = DepSigmaOfXyz(report, mol);
+  const std::vector<Vec3>& errors = propagated.sigmas;
   report.Write(" \n %s> 1 sigma errors of cartesian coordinates of all atoms (Angstroms): \n",
                mol.name.c_str());
+  PrintErrorSource(report, propagated.source);
   report.Rule(kXyzWidth);
   report.Write(" |   N   | Atom | AtNum |    Mass     |    Err X    |     Err Y    |     Err Z    |\n");
   report.Rule(kXyzWidth);
@@ -151,16 +169,17 @@ void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol)
 void PrintAllGeometry(Report& report, const Settings& settings, Molecule& mol) {
   const std::vector<GeomItem> items = GeomPrn(report, mol);
   if (items.empty()) return;
-  const std::vector<double> errors = DepSigma(report, mol, items);
+  const DependentErrors errors = DepSigma(report, mol, items);
   report.Write(" \n %s> All internal geometrical parameters.      \n", mol.name.c_str());
   if (!mol.hasAmplitudes) {
     report.Write(" Warning: amplitudes/corrections not initialized so r_c = r_a = r_g  \n");
   }
+  PrintErrorSource(report, errors.source);
   report.Rule(kAllGeometryWidth);
   report.Write("  No.  Type      i    j    k    l    a-Value  g-Value  c-Value    Error \n");
   report.Rule(kAllGeometryWidth);
   for (int n = 0; n < Count(items); ++n) {
-    PrintGeometryRow(report, settings.AngleUnits, mol, n + 1, items[n], errors[n]);
+    PrintGeometryRow(report, settings.AngleUnits, mol, n + 1, items[n], errors.sigmas[n]);
   }
   report.Rule(kAllGeometryWidth, "\n");
 }
