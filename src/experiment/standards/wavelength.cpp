@@ -17,7 +17,9 @@ namespace {
 constexpr double kScanFrom = 0.039, kScanTo = 0.12;
 constexpr int kScanSteps = 150;
 
-constexpr int kMaxCycles = 10;
+/// The background line follows the wavelength and the wavelength the line, so the cycles go on until the
+/// wavelength stands still. On a long plate of benzene that takes some forty.
+constexpr int kMaxCycles = 100;
 
 /// A search for the minimum starts this part of the wavelength to either side.
 constexpr double kSearchReach = 0.01;
@@ -67,6 +69,7 @@ void RunCycles(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
     if (worse || (previous && std::abs(previous->x - found.x) <= kTolerance)) return;
     previous = found;
   }
+  setup.report.OutPrint("   Warning! The wavelength still moves after %d cycles.\n", kMaxCycles);
 }
 
 }  // namespace

@@ -8,15 +8,18 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/format.h"
 #include "base/powers.h"
 #include "experiment/standards/wavelength.h"
 #include "support/capture.h"
+#include "support/program.h"
 #include "support/standards.h"
 
 namespace gado {
 namespace {
 
 using enum StandardGas;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -74,7 +77,6 @@ TEST_P(EitherGas, FindsWavelengthAndSector) {
     calibration.ExpectWavelength(lambda);
     const IntCurve& curve = calibration.table[{0, 0}];
     EXPECT_NEAR(curve.s.back() * curve.Lambda, plate.to * plate.Lambda, 1e-12);
-    EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found."));
     EXPECT_THAT(calibration.out.Text(), Not(HasSubstr("Warn")));
     shapeError += calibration.ShapeError() / kPlates;
   }
@@ -132,6 +134,73 @@ TEST(Calibration, TheFitAloneCanFindTheWavelength) {
   calibration.Add(CCl4, 0.0498, kShortStandardPlate);
   calibration.Run();
   calibration.ExpectWavelength(0.0498);
+}
+
+// The background line takes up a little of the rings of benzene on a long plate, and it moves with the
+// wavelength; so each cycle of the search brings the wavelength only part of the way. They go on until it
+// stands still.
+TEST(Calibration, TheSearchGoesOnWhileTheWavelengthMoves) {
+  const Plate plate = {
+      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
+  const double truth = plate.Lambda / 0.97;
+  Calibration calibration;
+  calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
+      false;
+  calibration.Add(C6H6, truth, plate);
+  calibration.Run();
+  const std::string report = calibration.out.Text();
+  std::vector<double> cycles;
+  for (int cycle = 1; !NumbersAfter(report, Format("        %3d  ", cycle)).empty(); ++cycle) {
+    cycles.push_back(NumbersAfter(report, Format("        %3d  ", cycle))[0]);
+  }
+  ASSERT_GT(Count(cycles), 10);
+  EXPECT_LT(std::abs(cycles.back() - truth), 0.8 * std::abs(cycles[9] - truth));
+  EXPECT_THAT(report, Not(HasSubstr("still moves")));
+}
+
+/// A row of the convergence table, without its line end.
+std::string TableRow(const std::string& report, const char* row) {
+  const std::string rest = From(report, row);
+  return rest.substr(0, rest.find('\n'));
+}
+
+// The first step of a fit is measured against the functional at the start: it has gained much, so the fit
+// goes on, however short its steps may look.
+TEST(Calibration, TheFirstStepIsJudgedByWhatItGained) {
+  Calibration calibration;
+  calibration.settings.StdMaxIter = 1;
+  calibration.Add(C6H6, kShorterLambda, kShortStandardPlate);
+  calibration.Run();
+  const std::string report = calibration.out.Text();
+  const double X0 = NumbersAfter(report, "Initial functional value:").at(0);
+  const double X1 = NumbersAfter(report, "   1 X^2=").at(0);
+  const std::string row = TableRow(report, "Delta X^2, %");
+  const double gain = NumbersAfter(row, "%").at(0);
+  EXPECT_NEAR(gain, 100 * (X0 - X1) / X1, 1e-6 * gain);
+  EXPECT_GT(gain, 1);
+  EXPECT_THAT(row, EndsWith("No "));
+  EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
+}
+
+// With the wavelength free in the fit alone, the damped steps of the wavelength are short long before it has
+// arrived. The table gives the whole step that is still to go, which is about the distance to the planted
+// wavelength, and no optimum is claimed.
+TEST(Calibration, TheTableSaysHowFarTheWavelengthHasStillToGo) {
+  Calibration calibration;
+  Settings& settings = calibration.settings;
+  settings.StdFindLambda = false;
+  settings.StdVarLambda = true;
+  settings.StdMaxIter = 20;
+  const double truth = kShortStandardPlate.Lambda / 1.003;
+  calibration.Add(C6H6, truth, kShortStandardPlate);
+  calibration.Run();
+  const std::string report = calibration.out.Text();
+  const double distance = std::abs(calibration.table[{0, 0}].Lambda - truth);
+  const std::string row = TableRow(report, "LamVecNorm");
+  EXPECT_GT(distance, 5e-5);
+  EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
+  EXPECT_THAT(row, EndsWith("No "));
+  EXPECT_THAT(report, Not(HasSubstr("Optimum")));
 }
 
 TEST(Calibration, BothFormsOfTheSectorAgreeBetweenFewNodes) {
