@@ -1,5 +1,6 @@
 #include "experiment/standards/fit_iteration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,9 +33,13 @@ constexpr const char* kConvergenceRows[] = {
     "BglVecNorm    %-13s  %-13s     %s \n",
 };
 
+/// Once the wavelengths are free, Levenberg and Marquardt's lambda falls after each step that lowers the
+/// functional, but not below this; otherwise it never falls.
+constexpr double kSmallestLambda = 1e-6;
+
 /// What the iterations hand on to each other.
 struct Course {
-  double lambda = 1;  // of Levenberg and Marquardt; it is never lowered
+  double lambda = 1;  // of Levenberg and Marquardt
   double PrevX2Rel = 0;
   Measure DeltaX2Rel = {.limit = kStopDeltaQs};  // the fall of the functional, percent
   // The length in each class of the whole step that the equations ask for at the present parameters,
@@ -69,15 +74,16 @@ void LookAhead(Report& report, const Settings& settings, const StdFit& fit, cons
 }
 
 /// Returns the functional after the step, whether that is kept or not.
+/// A lambda that never falls holds the faint outer nodes of the sector back from the noise, at the price of
+/// a small bias; but after a hundred iterations it leaves a wavelength that was 0.3 % off still most of that
+/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall.
 double TryStep(Report& report, const Settings& settings, StdFit& fit, NormalEquations equations,
-               Course& course, int iteration) {
-  vector da = ChkLinSol(report, settings, std::move(equations), course.lambda).da;
-  const double damping = MinDampFactor(settings, iteration, settings.StdMaxIter);
-  for (int k = 1; k <= fit.variables.lambda.count; ++k) da[fit.variables.lambda.first + k] *= damping;
-
+               Course& course) {
+  const vector da = ChkLinSol(report, settings, std::move(equations), course.lambda).da;
   const double X2 = StdFunc(fit, da, fit.X2Best);
   if (X2 < fit.X2Best) {
     fit.X2Best = X2;
+    if (fit.variables.lambda.count > 0) course.lambda = std::max(course.lambda / 10, kSmallestLambda);
   } else {
     course.lambda *= 10;
   }
@@ -113,7 +119,7 @@ StopReason Iterate(Report& report, const Settings& settings, StdFit& fit, Course
     if (course.lambda > kMaxLambda) return StopReason::LambdaTooLarge;
     PausePoint();
     const Stopwatch watch;
-    const double X2 = TryStep(report, settings, fit, std::move(equations), course, iteration);
+    const double X2 = TryStep(report, settings, fit, std::move(equations), course);
     PrintIteration(
         report, fit,
         Format("%4d X^2=%1.8e La=%1.1e (%1.2f sec)\n", iteration + 1, X2, course.lambda, watch.Seconds()));
@@ -138,7 +144,7 @@ void PrintCorrelations(Report& report, const Matrix& inverse) {
   report.Write(" \n");
 }
 
-void StdPrnConv(Report& report, const StdFit& fit, const Course& course, StopReason reason) {
+void StdPrnConv(Report& report, const Course& course, StopReason reason) {
   PrnStopReason(report, reason);
   report.OutPrint("Item                 Value        Threshold     Converged? \n");
   PrnConvergenceRow(report, "Delta X^2, %%  %-13s  %-13s     %s \n", course.DeltaX2Rel, kTableDecimals);
@@ -157,7 +163,7 @@ void StdMin(Report& report, const Settings& settings, StdFit& fit) {
   const LsqStep last = ChkLinSol(report, settings, StdNormalEq(fit), kForCovariance);
   FindSectorErrors(report, fit, last.inverse);
   if (settings.StdPrintCorrs) PrintCorrelations(report, last.inverse);
-  StdPrnConv(report, fit, course, reason);
+  StdPrnConv(report, course, reason);
   report.OutPrint("\n");
   report.OutPrint("Condition: %1.4e \n", last.Condition);
 }

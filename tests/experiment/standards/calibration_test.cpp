@@ -31,8 +31,8 @@ struct Calibration {
   }
   void Run() { StdJob(out.report, settings, table, sector, AllCurves(table)); }
 
-  void ExpectWavelength(double lambda) const {
-    for (const CurveRef ref : AllCurves(table)) EXPECT_NEAR(table[ref].Lambda / lambda, 1, kLambdaTolerance);
+  void ExpectWavelength(double lambda, double tolerance = kLambdaTolerance) const {
+    for (const CurveRef ref : AllCurves(table)) EXPECT_NEAR(table[ref].Lambda / lambda, 1, tolerance);
   }
 
   /// The largest relative error of a node, once the common factor is taken out.
@@ -101,15 +101,22 @@ TEST_P(EitherGas, GivenSectorFunctionIsConfirmed) {
 INSTANTIATE_TEST_SUITE_P(Calibration, EitherGas, testing::Values(CCl4, C6H6),
                          [](const auto& info) { return StandardName(info.param); });
 
+// With the wavelengths free the fit goes all the way to the optimum of both plates together. There the
+// benzene's wavelength is 0.07 % long, and the faint outer nodes follow the noise further than where the
+// cautious steps of the sector alone leave them.
 TEST(Calibration, TwoDistancesShareOneSectorFunction) {
-  for (const bool varyLambda : {false, true}) {
+  const struct {
+    bool varyLambda;
+    double lambdaTolerance, shapeTolerance;
+  } cases[] = {{false, kLambdaTolerance, kShapeTolerance}, {true, 2 * kLambdaTolerance, 2 * kShapeTolerance}};
+  for (const auto& c : cases) {
     Calibration calibration;
-    calibration.settings.StdVarLambda = varyLambda;
+    calibration.settings.StdVarLambda = c.varyLambda;
     calibration.Add(CCl4, kShorterLambda, kLongStandardPlate);
     calibration.Add(C6H6, kShorterLambda, kShortStandardPlate);
     calibration.Run();
-    calibration.ExpectWavelength(kShorterLambda);
-    EXPECT_LT(calibration.ShapeError(), kShapeTolerance);
+    calibration.ExpectWavelength(kShorterLambda, c.lambdaTolerance);
+    EXPECT_LT(calibration.ShapeError(), c.shapeTolerance);
   }
 }
 
@@ -182,25 +189,36 @@ TEST(Calibration, TheFirstStepIsJudgedByWhatItGained) {
   EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
 }
 
-// With the wavelength free in the fit alone, the damped steps of the wavelength are short long before it has
-// arrived. The table gives the whole step that is still to go, which is about the distance to the planted
-// wavelength, and no optimum is claimed.
-TEST(Calibration, TheTableSaysHowFarTheWavelengthHasStillToGo) {
-  Calibration calibration;
-  Settings& settings = calibration.settings;
-  settings.StdFindLambda = false;
-  settings.StdVarLambda = true;
-  settings.StdMaxIter = 20;
+// With the wavelength free in the fit alone, the fit goes on to the planted wavelength and says so. Stopped
+// early, it says how far it has still to go: the whole step that its equations ask for, which is about the
+// distance to the planted wavelength.
+TEST(Calibration, TheFitFindsTheWavelengthAndSaysHowFarItHasStillToGo) {
   const double truth = kShortStandardPlate.Lambda / 1.003;
-  calibration.Add(C6H6, truth, kShortStandardPlate);
-  calibration.Run();
-  const std::string report = calibration.out.Text();
-  const double distance = std::abs(calibration.table[{0, 0}].Lambda - truth);
-  const std::string row = TableRow(report, "LamVecNorm");
-  EXPECT_GT(distance, 5e-5);
-  EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
-  EXPECT_THAT(row, EndsWith("No "));
-  EXPECT_THAT(report, Not(HasSubstr("Optimum")));
+  const struct {
+    int iterations;
+    const char* stop;
+  } cases[] = {{20, "Optimum data are found."}, {3, "Maximum number of iterations exceeded."}};
+  for (const auto& c : cases) {
+    Calibration calibration;
+    Settings& settings = calibration.settings;
+    settings.StdFindLambda = false;
+    settings.StdVarLambda = true;
+    settings.StdMaxIter = c.iterations;
+    calibration.Add(C6H6, truth, kShortStandardPlate);
+    calibration.Run();
+    const std::string report = calibration.out.Text();
+    EXPECT_THAT(report, HasSubstr(c.stop));
+    const double distance = std::abs(calibration.table[{0, 0}].Lambda - truth);
+    const std::string row = TableRow(report, "LamVecNorm");
+    if (c.iterations == 20) {
+      EXPECT_LT(distance / truth, 2e-5);
+      EXPECT_THAT(row, EndsWith("Yes "));
+    } else {
+      EXPECT_GT(distance, 2e-5);
+      EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
+      EXPECT_THAT(row, EndsWith("No "));
+    }
+  }
 }
 
 TEST(Calibration, BothFormsOfTheSectorAgreeBetweenFewNodes) {
