@@ -42,8 +42,9 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
   for (int i = 0; i < Count(curve.s); ++i) {
     std::ranges::fill(D, 0);
     const double R = part.StdPlateR[i], Icalc = curve.Icalc[i];
-    const double atomic =
-        part.StdT * curve.sector[i] * Cube(part.sectorR[i]) * curve.Iat[i] / fit.model.StdSecR0Cube;
+    // Icalc over S (1 + sM/s + b): the atomic intensity on the plate as if the sector were fully open.
+    const double withoutSector = part.StdT * Cube(part.sectorR[i]) * curve.Iat[i] / fit.model.StdSecR0Cube;
+    const double atomic = withoutSector * curve.sector[i];
     if (scale.count > 0) D[scale.first + k] = Icalc / part.StdT;
     if (lambda.count > 0) {
       D[lambda.first + k] = atomic * byLambda.smsOverS[i] + byLambda.Iat[i] * Icalc / curve.Iat[i];
@@ -51,8 +52,9 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
     if (background.count > 0) {
       BackgroundDerivatives(part, R, atomic, D.subspan(background.first + k * coefficients, coefficients));
     }
-    for (int node = 0; node < sector.count; ++node) {
-      D[sector.first + node] = Icalc / curve.sector[i] * shares[node][i];
+    if (sector.count > 0) {
+      const double bySector = withoutSector * (1 + part.StdSmsOverS.y[i] + curve.background[i]);
+      for (int node = 0; node < sector.count; ++node) D[sector.first + node] = bySector * shares[node][i];
     }
     AddPoint(equations, D, curve.I[i] - Icalc, curve.weight[i]);
   }

@@ -42,8 +42,8 @@ struct Course {
   double lambda = 1;  // of Levenberg and Marquardt
   double PrevX2Rel = 0;
   Measure DeltaX2Rel = {.limit = kStopDeltaQs};  // the fall of the functional, percent
-  // The length in each class of the whole step that the equations ask for at the present parameters,
-  // undamped: what the fit has still to go. The fit has converged only when that is short.
+  // The length in each class of the whole step that the equations ask for at the present parameters, with
+  // lambda at 0: what the fit has still to go. The fit has converged only when that is short.
   std::array<Measure, kStdMeasureCount> ahead;
 };
 
@@ -56,7 +56,7 @@ void EvaluateStart(Report& report, StdFit& fit, Course& course) {
   for (int m = 0; m < kStdMeasureCount; ++m) course.ahead[m].limit = fit.measures[m].limit;
 }
 
-/// Measures the undamped step from the present parameters, class by class.
+/// Measures that whole step from the present parameters, class by class.
 void LookAhead(Report& report, const Settings& settings, const StdFit& fit, const NormalEquations& equations,
                Course& course) {
   Settings quiet = settings;  // the tables of the solver belong to the step that is taken
