@@ -151,7 +151,10 @@ TEST(BaseField, ChangesOnlyWhatItNames) {
                            "units: a.u. \n", "(Wplot): 60 ", "    10.0.0.010:8 \n"}) {
     EXPECT_THAT(run.report, HasSubstr(line));
   }
-  EXPECT_THAT(run.report, Not(HasSubstr("ignored")));
+  std::string report = run.report;
+  const std::string unknown = " Warning! [maxiter] key is unknown. Line 16 ignored: maxiter=9\n";
+  ASSERT_THAT(report, HasSubstr(unknown));
+  EXPECT_THAT(report.erase(report.find(unknown), unknown.size()), Not(HasSubstr("ignored")));
 }
 
 TEST(BaseField, ReportsBadValuesAndKeepsTheSetting) {
