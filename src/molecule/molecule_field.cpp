@@ -156,7 +156,7 @@ void MolPostRead(Reading& reading, Molecule& mol) {
 void ReadKeys(Report& report, const FieldSource& source, Molecule& mol) {
   FieldReader field(report, source);
   ForEachKeyLine(report, field, "Error reading Mol field (ret=%d) str: %10s ...\n",
-                 [&](const KeyLine& line) { ApplyKey(kMoleculeKeys, line, mol); });
+                 [&](const KeyLine& line) { return ApplyKey(kMoleculeKeys, line, mol); });
 }
 
 void MolReadField(Reading& reading, Molecule& mol) {
