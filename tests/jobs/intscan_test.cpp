@@ -94,9 +94,17 @@ TEST_F(IntScanJob, NeitherNewWeightsNorSpecksAtTheRimFreezeTheFit) {
   ExpectCentres(report, 0.005);
 }
 
-TEST_F(IntScanJob, AFitThatSettlesBeforeTheRobustWeightsSaysSo) {
-  const std::string report = Run(kGeometry + kNoBackground + kRoughCentre, "ImgIntVecNorm=100.0").report;
-  EXPECT_THAT(report, HasSubstr("Warning! The fit has settled without robust weights."));
+TEST_F(IntScanJob, OnlyAStepWithEveryClassFreeUnderRobustWeightsEndsTheFit) {
+  // With limits that any step meets, the fit must still reach the stage of the robust weights, and take a
+  // step under them.
+  for (const char* limits : {"ImgIntVecNorm=100.0\nImgCenVecNorm=100.0\nImgSecVecNorm=100.0", ""}) {
+    const std::string report = Run(kGeometry + kNoBackground + kRoughCentre, limits).report;
+    const std::string course = report.substr(0, report.find(" Optimum data are found."));
+    ASSERT_NE(course.size(), report.size()) << limits;
+    const std::string lastTwo = course.substr(course.rfind(" X^2=", course.rfind(" X^2=") - 1));
+    EXPECT_NE(lastTwo.find("(g)", lastTwo.find("(g)") + 1), std::string::npos) << lastTwo;
+    EXPECT_GT(NumbersAfter(report, "Points removed:").at(0), 0);
+  }
 }
 
 TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
@@ -149,9 +157,14 @@ TEST_F(IntScanJob, EachCentreCanBeHeld) {
   EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
   EXPECT_THAT(report, HasSubstr(Format(" %d infinity correlations.", 115 + 114 + 113 + 112)));
 
+  // Tied to the beam, the sector centre cannot take up the misalignment. The common centre then lies on
+  // the far side of the beam from the sector: there (Rs / R)^3, which falls towards the sector, is matched
+  // by a curve that falls outwards.
   const std::string together = Run(kGeometry + kNoBackground + kRoughCentre + "IntVarSecCentre=0").report;
-  EXPECT_LT(Distance(PairAfter(together, "Center, mm"), plate.centre), 0.1);
-  EXPECT_EQ(Distance(PairAfter(together, "Center, mm"), PairAfter(together, "Sector, mm")), 0);
+  const PlatePoint tied = PairAfter(together, "Center, mm");
+  EXPECT_LT(Distance(tied, plate.centre), 0.3);
+  EXPECT_GT(Distance(tied, plate.sectorCentre), Distance(plate.centre, plate.sectorCentre));
+  EXPECT_EQ(Distance(tied, PairAfter(together, "Sector, mm")), 0);
 }
 
 TEST_F(IntScanJob, TheDigitsDoNotDependOnTheThreads) {

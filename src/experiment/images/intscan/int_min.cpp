@@ -182,7 +182,8 @@ Matrix FinalCovariance(Report& report, const Settings& settings, ImageFit& fit) 
                     model.grid.GridR[k - 1]);
     inverse(model.BorderCount() + k, model.BorderCount() + k) = 0;
   }
-  const int variables = model.GridCount() + model.bgl.Knots() + 2 * (varied.centre + varied.sectorCentre);
+  const int centres = varied.sectorCentre ? 4 : varied.centre ? 2 : 0;
+  const int variables = model.GridCount() + model.bgl.Knots() + centres;
   return Covariance(std::move(inverse),
                     UnitVariance(report, fit.X2Best, fit.UsedPoints, variables).value_or(0));
 }
@@ -193,15 +194,14 @@ void IntMin(Report& report, const Settings& settings, ImageFit& fit) {
   Course course;
   for (int iteration = 1; fit.stopReason == StopReason::None; ++iteration) {
     const Stopwatch watch;
-    const char* label = kStages[course.stage].label;
+    const Stage& stage = kStages[course.stage];
     const bool weighted = course.weighted;
     Iterate(report, settings, fit, course, iteration == 1);
-    PrnIteration(report, fit, iteration, course.lastRemoved, label, watch.Seconds());
-    if (MinConverged(fit.measures)) {
+    PrnIteration(report, fit, iteration, course.lastRemoved, stage.label, watch.Seconds());
+    // Only a step in which every class was free, under robust weights that still hold after it, can show
+    // that the fit has settled: the measure of a class that was held says nothing.
+    if (stage.robust && weighted && course.weighted && MinConverged(fit.measures)) {
       fit.stopReason = StopReason::Converged;
-      if (!weighted || !course.weighted) {
-        report.OutPrint("Warning! The fit has settled without robust weights. Lower ImgIntVecNorm.\n");
-      }
     } else if (iteration >= settings.IntScanIter) {
       fit.stopReason = StopReason::IterationLimit;
     }
