@@ -49,6 +49,7 @@ struct ImageFit {
   double TotalRf = 0;   // percent
   long UsedPoints = 0;  // with those that robust weights have removed
   long Removed = 0;
+  double spread = 0;  // the mean of |M - D| over the used pixels, as the fit stands
   std::array<Measure, kImageMeasures> measures = {};
   StopReason stopReason = StopReason::None;
   Matrix covariance = {};  // of all parameters of the model, once the fit has ended

@@ -30,10 +30,17 @@ constexpr Stage kStages[] = {
 /// What passes from one iteration to the next.
 struct Course {
   int stage = 0;
-  double lambda = 0.1;  // it is never lowered
+  double lambda = 0.1;
   bool weighted = false;
   long lastRemoved = 0;
 };
+
+/// Below it the damping no longer changes a step.
+constexpr double kLeastLambda = 1e-7;
+
+/// A centre that moves by more than this part of the shortest interval of the curve has carried pixels into
+/// other intervals, and the weights and the linear model of the last step no longer hold.
+constexpr double kFarMove = 0.5;
 
 VariedClasses Both(VariedClasses a, VariedClasses b) {
   return {a.centre && b.centre, a.sectorCentre && b.sectorCentre, a.background && b.background};
@@ -125,10 +132,17 @@ bool TryStep(Report& report, const Settings& settings, ImageFit& fit, VariedClas
   return gain > 0;
 }
 
-/// Whether the centre has left the pixel in which it lay.
-bool FollowCentre(ImageFit& fit) {
-  const Corner before = std::exchange(fit.centrePixel, fit.scale.WholePixels(fit.model.centre));
-  return fit.centrePixel.x != before.x || fit.centrePixel.y != before.y;
+double ShortestInterval(Values R) {
+  double shortest = R[1] - R[0];
+  for (std::size_t k = 2; k < R.size(); ++k) shortest = std::min(shortest, R[k] - R[k - 1]);
+  return shortest;
+}
+
+/// Whether the centre has moved far, from where it was before the step. The pixel of the centre is followed
+/// for the report; it does not steer the fit, as a fine scan would change it with almost every step.
+bool MovedFar(ImageFit& fit, PlatePoint before) {
+  fit.centrePixel = fit.scale.WholePixels(fit.model.centre);
+  return Distance(before, fit.model.centre) > kFarMove * ShortestInterval(fit.model.grid.GridR);
 }
 
 void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& course, bool first) {
@@ -137,9 +151,12 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   const vector da =
       SolveStep(report, settings, Linearise(fit, active, first).equations, active, course.lambda);
   RequireNumbers(da);
-  if (!TryStep(report, settings, fit, active, da)) course.lambda = std::min(10 * course.lambda, kMaxLambda);
+  const PlatePoint before = fit.model.centre;
+  // The damping eases after every step that helps, as the fit comes within reach of the optimum.
+  course.lambda = TryStep(report, settings, fit, active, da) ? std::max(course.lambda / 10, kLeastLambda)
+                                                             : std::min(10 * course.lambda, kMaxLambda);
 
-  if (active.centre && FollowCentre(fit)) {
+  if (active.centre && MovedFar(fit, before)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);
     course.stage = std::max(course.stage - 1, 0);
     return;
