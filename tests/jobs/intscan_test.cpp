@@ -79,6 +79,19 @@ struct IntScanJob : testing::Test {
     EXPECT_NEAR(NumbersAfter(report, "Misalignment, mm:").at(0), 0.2, 0.002);
   }
 
+  /// Each coordinate of the two centres, and the misalignment, within so many of their printed errors.
+  void ExpectWithinErrors(const std::string& report, double errors) const {
+    for (const auto& [label, truth] :
+         {std::pair{"Center, mm", plate.centre}, {"Sector, mm", plate.sectorCentre}}) {
+      const std::vector<double> found = NumbersAfter(report, label);  // x, y and their errors
+      EXPECT_LT(std::abs(found.at(0) - truth.x), errors * found.at(2)) << label;
+      EXPECT_LT(std::abs(found.at(1) - truth.y), errors * found.at(3)) << label;
+    }
+    const std::vector<double> misalignment = NumbersAfter(report, "Misalignment, mm:");
+    EXPECT_LT(std::abs(misalignment.at(0) - Distance(plate.centre, plate.sectorCentre)),
+              errors * misalignment.at(1));
+  }
+
   TempDir dir;
   Scanner scanner = {.dpi = 75, .noise = 0.003, .dust = 0.001};
   Exposure plate = {.columns = 360,
@@ -100,6 +113,35 @@ TEST_F(IntScanJob, APlantedPlateComesBackFromAGivenOrASoughtCentre) {
     const double specks = scanner.dust * NumbersAfter(report, "used points:").at(0);
     EXPECT_NEAR(NumbersAfter(report, "Points removed:").at(0), specks, 3 * std::sqrt(specks));
   }
+}
+
+TEST_F(IntScanJob, AFineScanIsFittedToItsOptimum) {
+  // At 600 dpi nearly every step takes the beam into another pixel.
+  scanner.dpi = 600;
+  plate = {.columns = 1181,
+           .rows = 945,
+           .centre = {25.3, 19.8},
+           .sectorCentre = {25.46, 19.68},
+           .intensity = RingPattern(kNozzle, kLambda)};
+  const std::string start = "Xc=617\nYc=467\n";  // 0.85 mm off
+  const std::string report =
+      Run("XResolution=600.0\nYResolution=600.0\nNozToPlate=250.0\n" + kNoBackground + start).report;
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+  ExpectWithinErrors(report, 3);
+  EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
+}
+
+TEST_F(IntScanJob, TheSearchFindsACentreFarFromEveryCandidate) {
+  // The candidates lie 9 pixels apart, and the beam 4.5 pixels from them along either side: 2.2 mm. Beyond
+  // about 1 mm the circles are no more even than far off.
+  plate.columns = plate.rows = 900;
+  plate.centre = {455 * 25.4 / 75, 455 * 25.4 / 75};
+  plate.sectorCentre = {plate.centre.x + 0.16, plate.centre.y - 0.12};
+  const std::string report = Run(kGeometry + kNoBackground + "IntRto=60.0").report;
+  const std::vector<double> found = NumbersAfter(report, "Center (approx):");
+  EXPECT_LT(Distance({(found.at(0) + 0.5) * 25.4 / 75, (found.at(1) + 0.5) * 25.4 / 75}, plate.centre), 0.7);
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+  ExpectCentres(report, 0.005);
 }
 
 TEST_F(IntScanJob, NeitherNewWeightsNorSpecksAtTheRimFreezeTheFit) {

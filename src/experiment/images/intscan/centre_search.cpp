@@ -12,6 +12,7 @@ namespace gado {
 namespace {
 
 constexpr int kCandidates = 101;  // along each side
+constexpr int kFirstReach = 3;    // coarse steps to either side of the best, where the finer search begins
 constexpr int kCircles = 3, kRays = 72;
 constexpr double kNoScore = 1e30;
 
@@ -83,6 +84,30 @@ void PrnScore(Report& report, const Score& score, const Circles& circles) {
                   outer.count, circles[0].radius, circles[1].radius, circles[2].radius);
 }
 
+/// The score is flat beyond about a quarter of the spacing of the rings, and the coarse steps can be wider
+/// than that: the best of them may lie anywhere on the flat. So the search goes on around it, on steps half
+/// as long each time and over two of the former steps to either side, down to single pixels. The first
+/// round reaches further, over the flat.
+Score Refine(Report& report, const Settings& settings, const Raster& pixels, const Circles& circles,
+             Score best, Corner step) {
+  int reach = 2 * kFirstReach;
+  while (step.x > 1 || step.y > 1) {
+    step = {std::max(step.x / 2, 1), std::max(step.y / 2, 1)};
+    const Corner around = best.centre;
+    for (int i = -reach; i <= reach; ++i) {
+      for (int j = -reach; j <= reach; ++j) {
+        const Score score = IntCenterScore(pixels, circles, {around.x + i * step.x, around.y + j * step.y});
+        if (settings.debug > 1 && pixels.Contains(score.centre.y, score.centre.x)) {
+          PrnScore(report, score, circles);
+        }
+        if (score.value < best.value) best = score;
+      }
+    }
+    reach = 4;
+  }
+  return best;
+}
+
 }  // namespace
 
 Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixels) {
@@ -99,7 +124,8 @@ Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixe
       PrnScore(report, score, circles);
     }
   }
-  return std::ranges::min_element(scores, {}, &Score::value)->centre;
+  return Refine(report, settings, pixels, circles, *std::ranges::min_element(scores, {}, &Score::value), step)
+      .centre;
 }
 
 }  // namespace gado
