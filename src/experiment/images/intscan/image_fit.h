@@ -27,10 +27,7 @@ inline constexpr double kNoX2 = 1e30;
 
 /// What the fit keeps for each pixel.
 struct PixelState {
-  static constexpr double kNoResidual = -1;
-
   double Weight = 1;
-  double PixResidual = kNoResidual;  // |D - M| in the last normal equations, if the pixel was in them
 };
 
 /// The least-squares fit of a model to all usable pixels of a plate.

@@ -116,14 +116,15 @@ PlateModel IntApplyStep(ImageFit& fit, VariedClasses active, const vector& da) {
   return model;
 }
 
-/// Keeps the step unless it makes the fit worse. Returns whether it made it better.
+/// Keeps the step unless it makes the fit worse, over the pixels that it leaves in the fit. Returns whether
+/// it made it better.
 bool TryStep(Report& report, const Settings& settings, ImageFit& fit, VariedClasses active,
              const vector& da) {
   PlateModel trial = IntApplyStep(fit, active, da);
   const Misfit misfit = IntChi2(fit, trial);
   if (settings.debug > 0) report.OutPrint("Test> 2  chi=%f (%f) \n", misfit.X2, fit.X2Best);
-  const double gain = fit.X2Best == kNoX2 ? kNoX2 - misfit.X2 : misfit.gain;
-  if (!(gain >= 0 && misfit.X2 < kNoX2 && misfit.compared > 0 && misfit.norm > 0)) {
+  const double gain = fit.X2Best - misfit.X2;
+  if (!(gain >= 0 && misfit.X2 < kNoX2 && misfit.norm > 0)) {
     IntApplyStep(fit, active, da);  // only to note the way back, a step of the same length
     return false;
   }

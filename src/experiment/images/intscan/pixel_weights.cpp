@@ -30,10 +30,6 @@ Misfit SumMisfit(const ImageFit& fit, const PlateModel& model, Weigh weigh) {
       rowSums.used += 1;
       rowSums.removed += weight == 0;
       if (std::abs(residual) >= kEps) rowSums.spread.Add(std::abs(residual));
-      const double before = fit.states[row][pixel.column].PixResidual;
-      if (before == PixelState::kNoResidual) return;
-      rowSums.gain += weight * (Square(before) - Square(residual));
-      rowSums.compared += 1;
     });
     sums += rowSums;
   });
@@ -47,8 +43,6 @@ void Misfit::operator+=(const Misfit& other) {
   used += other.used;
   removed += other.removed;
   spread += other.spread;
-  gain += other.gain;
-  compared += other.compared;
 }
 
 Misfit IntChi2(const ImageFit& fit, const PlateModel& model) {

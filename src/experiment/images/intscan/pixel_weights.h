@@ -11,11 +11,6 @@ struct Misfit {
   long used = 0, removed = 0;
   Mean spread;  // of |M - D|, weighted or not, where it is above rounding
 
-  /// By how much X2 has fallen since the last normal equations, over the pixels that were in them too. As
-  /// the centre moves, pixels enter and leave at the rim, and one speck among them outweighs a good step.
-  double gain = 0;
-  long compared = 0;
-
   void operator+=(const Misfit& other);
 };
 
