@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/constants.h"
+#include "base/count.h"
 #include "experiment/images/intscan/row_blocks.h"
 
 namespace gado {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kCandidates = 101;  // along each side
 constexpr int kFirstReach = 3;    // coarse steps to either side of the best, where the finer search begins
+constexpr int kRefined = 8;       // of the best candidates
 constexpr int kCircles = 3, kRays = 72;
 constexpr double kNoScore = 1e30;
 
@@ -124,8 +126,16 @@ Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixe
       PrnScore(report, score, circles);
     }
   }
-  return Refine(report, settings, pixels, circles, *std::ranges::min_element(scores, {}, &Score::value), step)
-      .centre;
+  // Near the edge of the image the circles keep few points, and a corner can look as even as the centre
+  // does from a candidate a millimetre off. Only the finer steps tell them apart, so several of the best
+  // candidates are refined.
+  std::ranges::stable_sort(scores, {}, &Score::value);
+  Score best = Refine(report, settings, pixels, circles, scores[0], step);
+  for (int k = 1; k < std::min(kRefined, Count(scores)); ++k) {
+    const Score refined = Refine(report, settings, pixels, circles, scores[k], step);
+    if (refined.value < best.value) best = refined;
+  }
+  return best.centre;
 }
 
 }  // namespace gado
