@@ -149,11 +149,17 @@ void ContinueLine(Values x, std::vector<double>& y, int end, int near, int far) 
   y[end] = y[near] + (y[far] - y[near]) / (x[far] - x[near]) * (x[end] - x[near]);
 }
 
-/// The level is searched to a fixed tolerance, which suits values of about 1 or more: with much smaller ones
-/// the line would come out all but straight. Their standard deviations shrink with them by a power of two.
+/// The level is searched from a fixed start to a fixed tolerance, 1e-5 in the squared unit of the standard
+/// deviations. So they are taken in a unit of the curve's own, the power of two next to a thousandth of its
+/// largest value: the search then meets a curve of any unit at the same levels and finds the same line and
+/// count of inflections, and its tolerance is small beside a level that noise of a part in 1e5 or more sets.
+/// A power of two leaves the fits exact.
 std::vector<double> SigmasForSize(Values y, Values dy) {
+  constexpr int kUnitBelowSize = 10;
   int exponent = 0;
-  std::frexp(std::min(max_abs(y), 0.5), &exponent);
+  const double size = max_abs(y);
+  if (std::isfinite(size)) std::frexp(size, &exponent);
+  exponent -= kUnitBelowSize;
   std::vector<double> sigmas(y.size());
   for (int i = 0; i < Count(y); ++i) sigmas[i] = std::ldexp(dy.empty() ? 1 : dy[i], exponent);
   return sigmas;

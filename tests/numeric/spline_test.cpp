@@ -187,6 +187,28 @@ TEST(SmoothingSpline, FollowsSmallValuesAsWellAsLargeOnes) {
   EXPECT_EQ(out.Text(), "");
 }
 
+/// A background line of an intensity curve, with noise of 0.3 %, in a unit of intensity.
+std::vector<double> NoisyBackground(Values s, double unit) {
+  Random random(5);
+  return Tabulate(s, [&](double at) {
+    return unit * (0.6 + 0.8 * std::exp(-at / 6) + 0.002 * at) *
+           (1 + 0.003 * (2 * random.random_uniform() - 1));
+  });
+}
+
+TEST(SmoothingSpline, FindsTheSameLineInEveryUnitOfTheIntensities) {
+  Capture out;
+  std::vector<double> s;
+  for (int k = 0; k <= 280; ++k) s.push_back(2 + 0.1 * k);
+  const SmoothedCurve reference = spline_approx(out.report, s, NoisyBackground(s, 1), {}, 3, true);
+  for (const double unit : {1e-9, 1e-3, 1e3, 1e7}) {
+    const SmoothedCurve line = spline_approx(out.report, s, NoisyBackground(s, unit), {}, 3, true);
+    EXPECT_EQ(line.inflections, reference.inflections) << unit;
+    for (int k = 0; k < Count(s); ++k) EXPECT_NEAR(line.y[k] / unit, reference.y[k], 1e-8) << unit;
+  }
+  EXPECT_EQ(out.Text(), "");
+}
+
 /// The sign of the second derivative walked through at all 100 samples of each interval but the last.
 int InflectionsSampledEverywhere(Values x, const SmoothingSpline& spline) {
   int changes = 0, previous = 0;
