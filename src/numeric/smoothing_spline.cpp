@@ -1,6 +1,5 @@
-// In Reinsch's notation: Q^T takes values at the knots to their second divided differences, T couples the
-// coefficients c of neighbouring knots, and D holds the standard deviations. For a multiplier p the spline
-// follows from (T + p Q^T D^2 Q) c = Q^T y and a = y - p D^2 Q c.
+// The level of a smoothing spline is met by Newton's method on its Lagrange multiplier; the search for the
+// least level that keeps a limit of inflection points is made by growth and bisection.
 
 #include "numeric/smoothing_spline.h"
 
@@ -12,130 +11,46 @@
 #include "base/count.h"
 #include "base/fatal_error.h"
 #include "base/pause.h"
+#include "numeric/smoothing_spline_trial.h"
 
 namespace gado {
 namespace {
-
-/// The jump of the slope of the broken line through (x, v) at each knot, the slope being 0 outside. For
-/// a v that is 0 at both ends this is Q v; at the inner knots it is Q^T v.
-std::vector<double> SlopeJumps(Values x, Values v) {
-  std::vector<double> jumps(x.size());
-  for (int i = 0; i + 1 < Count(x); ++i) {
-    const double slope = (v[i + 1] - v[i]) / (x[i + 1] - x[i]);
-    jumps[i] += slope;
-    jumps[i + 1] -= slope;
-  }
-  return jumps;
-}
-
-/// Row i of a symmetric band matrix over the inner knots: the elements (i, i), (i, i + 1) and (i, i + 2).
-struct BandRow {
-  double diagonal = 0, next = 0, second = 0;
-};
-
-BandRow SystemRow(int i, Values x, Values dy, double p) {
-  const int lastInner = Count(x) - 2;
-  const auto h = [&](int k) { return x[k + 1] - x[k]; };
-  const auto variance = [&](int k) { return dy[k] * dy[k]; };
-  const double before = 1 / h(i - 1), after = 1 / h(i), own = -before - after;
-
-  BandRow row;
-  row.diagonal = 2 * (h(i - 1) + h(i)) / 3 + p * (variance(i - 1) * before * before +
-                                                  variance(i) * own * own + variance(i + 1) * after * after);
-  if (i + 1 <= lastInner) {
-    row.next = h(i) / 3 + p * after * (variance(i) * own - variance(i + 1) * (after + 1 / h(i + 1)));
-  }
-  if (i + 2 <= lastInner) row.second = p * variance(i + 1) * after / h(i + 1);
-  return row;
-}
-
-/// T + p Q^T D^2 Q as L diag L^T.
-class BandSystem {
- public:
-  BandSystem(Values x, Values dy, double p) : rows_(x.size()) {
-    for (int i = 1; i <= LastInner(); ++i) {
-      const BandRow& up = rows_[i - 1];
-      const BandRow& upTwo = rows_[std::max(i - 2, 0)];
-      BandRow row = SystemRow(i, x, dy, p);
-      row.diagonal -= up.next * up.next * up.diagonal + upTwo.second * upTwo.second * upTwo.diagonal;
-      row.next = (row.next - up.next * up.second * up.diagonal) / row.diagonal;
-      row.second /= row.diagonal;
-      rows_[i] = row;
-    }
-  }
-
-  /// The right side at the two end knots is disregarded, and the solution is 0 there.
-  std::vector<double> Solve(std::vector<double> v) const {
-    v.front() = v.back() = 0;
-    for (int i = 2; i <= LastInner(); ++i) {
-      v[i] -= rows_[i - 1].next * v[i - 1] + rows_[i - 2].second * v[i - 2];
-    }
-    for (int i = LastInner(); i >= 1; --i) {
-      v[i] = v[i] / rows_[i].diagonal - rows_[i].next * v[i + 1];
-      if (i < LastInner()) v[i] -= rows_[i].second * v[i + 2];
-    }
-    return v;
-  }
-
- private:
-  int LastInner() const { return Count(rows_) - 2; }
-
-  std::vector<BandRow> rows_;
-};
-
-/// The solution for one multiplier. The weighted squared residuals add up to e p^2, and de/dp = -2 f.
-struct Trial {
-  double p = 0, e = 0, f = 0;
-  std::vector<double> c, pull;  // pull = D^2 Q c
-};
-
-/// yJumps is Q^T y, which is the same for every multiplier.
-Trial TryMultiplier(Values x, Values yJumps, Values dy, double p) {
-  const BandSystem system(x, dy, p);
-  Trial trial;
-  trial.p = p;
-  trial.c = system.Solve({yJumps.begin(), yJumps.end()});
-  trial.pull = SlopeJumps(x, trial.c);
-  for (int i = 0; i < Count(x); ++i) {
-    const double weighted = trial.pull[i] * dy[i];
-    trial.e += weighted * weighted;
-    trial.pull[i] = weighted * dy[i];
-  }
-  const std::vector<double> change = SlopeJumps(x, trial.pull);
-  trial.f = dot(change, system.Solve(change));
-  return trial;
-}
 
 /// The data of a spline, and what does not depend on its level. A search over levels takes the first
 /// trial once for all its fits.
 struct SplineData {
   Values x, y, dy;
+  std::vector<double> weights;         // 1/dy^2
   std::vector<double> yJumps;          // Q^T y
   std::optional<Trial> interpolating;  // p = 0
 };
 
-SplineData PrepareSpline(Values x, Values y, Values dy) { return {x, y, dy, SlopeJumps(x, y), {}}; }
+SplineData PrepareSpline(Values x, Values y, Values dy) {
+  std::vector<double> weights;
+  for (const double sigma : dy) weights.push_back(1 / (sigma * sigma));
+  return {x, y, dy, std::move(weights), SlopeJumps(x, y), {}};
+}
 
 /// Newton's method on the root of the sum, from p = 0, where the spline interpolates. The sum rises with
 /// p, so the trials bracket the answer, and a step that would leave the bracket halves it instead.
 Trial FindMultiplier(Report& report, const SplineData& data, double S) {
   constexpr int kMaxUpdates = 100;
   constexpr double kTolerance = 1e-10;
-  const Values x = data.x, dy = data.dy, yJumps = data.yJumps;
+  const Values x = data.x, dy = data.dy, weights = data.weights, yJumps = data.yJumps;
   double low = 0, high = std::numeric_limits<double>::infinity();
   double bestBelow = -S;
-  Trial trial = data.interpolating ? *data.interpolating : TryMultiplier(x, yJumps, dy, 0);
+  Trial trial = data.interpolating ? *data.interpolating : TryMultiplier(x, yJumps, dy, weights, 0);
   for (int updates = 0; updates < kMaxUpdates; ++updates) {
     const double p = trial.p, reached = trial.e * p * p;
-    const double denominator = trial.e - p * trial.f;
-    const bool lostInRounding = !(reached > bestBelow && denominator > 0);
+    const bool lostInRounding = !(reached > bestBelow && trial.h > 0);
     if (lostInRounding || std::abs(reached - S) <= kTolerance * S) return trial;
     if (reached < S) bestBelow = reached;
     (reached < S ? low : high) = p;
     if (low >= (1 - kTolerance) * high) return trial;
 
-    const double newton = p + (S - reached) / ((std::sqrt(S / trial.e) + p) * denominator);
-    Trial next = TryMultiplier(x, yJumps, dy, low < newton && newton < high ? newton : (low + high) / 2);
+    const double newton = p + (S - reached) / ((std::sqrt(S / trial.e) + p) * trial.h);
+    Trial next =
+        TryMultiplier(x, yJumps, dy, weights, low < newton && newton < high ? newton : (low + high) / 2);
     if (!std::isfinite(next.e * next.p)) return trial;
     trial = std::move(next);
   }
@@ -172,7 +87,7 @@ SmoothingSpline FitSpline(Report& report, const SplineData& data, double S) {
   } else {
     Trial trial = FindMultiplier(report, data, S);
     a.assign(y.begin(), y.end());
-    add_scaled(a, -trial.p, trial.pull);
+    add_scaled(a, -1, trial.r);
     c = std::move(trial.c);
   }
   for (int i = 0; i + 1 < Count(x); ++i) {
@@ -234,11 +149,17 @@ void ContinueLine(Values x, std::vector<double>& y, int end, int near, int far) 
   y[end] = y[near] + (y[far] - y[near]) / (x[far] - x[near]) * (x[end] - x[near]);
 }
 
-/// The level is searched to a fixed tolerance, which suits values of about 1 or more: with much smaller ones
-/// the line would come out all but straight. Their standard deviations shrink with them by a power of two.
+/// The level is searched from a fixed start to a fixed tolerance, 1e-5 in the squared unit of the standard
+/// deviations. So they are taken in a unit of the curve's own, the power of two next to a thousandth of its
+/// largest value: the search then meets a curve of any unit at the same levels and finds the same line and
+/// count of inflections, and its tolerance is small beside a level that noise of a part in 1e5 or more sets.
+/// A power of two leaves the fits exact.
 std::vector<double> SigmasForSize(Values y, Values dy) {
+  constexpr int kUnitBelowSize = 10;
   int exponent = 0;
-  std::frexp(std::min(max_abs(y), 0.5), &exponent);
+  const double size = max_abs(y);
+  if (std::isfinite(size)) std::frexp(size, &exponent);
+  exponent -= kUnitBelowSize;
   std::vector<double> sigmas(y.size());
   for (int i = 0; i < Count(y); ++i) sigmas[i] = std::ldexp(dy.empty() ? 1 : dy[i], exponent);
   return sigmas;
@@ -248,6 +169,9 @@ std::vector<double> SigmasForSize(Values y, Values dy) {
 
 SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S) {
   if (Count(x) < 2) FatalError("Spline> A spline needs at least 2 points.");
+  if (std::ranges::count_if(dy, [](double sigma) { return 1 / (sigma * sigma) > 0; }) < 2) {
+    FatalError("Spline> A spline needs at least 2 points of a weight above 0.");
+  }
   return FitSpline(report, PrepareSpline(x, y, dy), S);
 }
 
@@ -283,7 +207,7 @@ SmoothedCurve spline_approx(Report& report, Values x, Values y, Values dy, int l
   if (n < 4) FatalError("spline_approx> A smoothed line needs at least 4 points.");
   const std::vector<double> sigmas = SigmasForSize(y, dy);
   SplineData data = PrepareSpline(x, y, sigmas);
-  data.interpolating = TryMultiplier(x, data.yJumps, sigmas, 0);
+  data.interpolating = TryMultiplier(x, data.yJumps, sigmas, data.weights, 0);
   const LevelSearch search{report, data, limit, show};
   const SmoothingSpline spline = FitSpline(report, data, search.Bisect(search.Grow()));
 

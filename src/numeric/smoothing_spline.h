@@ -14,8 +14,9 @@ struct SmoothingSpline {
 };
 
 /// Reinsch's smoothing spline: the least curved one whose squared residuals, each divided by dy^2, add up
-/// to no more than the level S. S = 0 interpolates and a large S gives the best straight line. Needs at
-/// least two points with x ascending.
+/// to no more than the level S. S = 0 interpolates and a large S gives the best straight line. The dy may
+/// differ by any amount; an infinite one is a point of weight 0, which the spline passes by as if it were
+/// not there. Needs at least two points of a weight above 0, with x ascending.
 SmoothingSpline Spline(Report& report, Values x, Values y, Values dy, double S);
 
 /// How often the second derivative changes its sign, sampled 100 times in every interval but the last.

@@ -97,6 +97,27 @@ TEST_F(Background, TheImprovementTakesOutWhatAStiffLineHasLeft) {
   }
 }
 
+TEST_F(Background, TheImprovementPassesPointsOfWeightZeroBy) {
+  curve = PlantedCurve(0.8, 0.0001);
+  const auto truth = [](double s) { return 0.8 * PlantedSms(s); };
+  for (const int k : {40, 90}) {
+    curve.I[k] *= 1.05;
+    curve.weight[k] = 0;
+  }
+  Draw(BglApprox::Polynom, 3);
+  const auto departure = [&] {
+    double largest = 0;
+    for (int k = 0; k < Count(curve.s); ++k) {
+      if (curve.weight[k] > 0) largest = std::max(largest, std::abs(curve.sMexp[k] - truth(curve.s[k])));
+    }
+    return largest;
+  };
+  const double before = departure();
+  ISpline(out.report, settings, curve, {}, 3);
+  EXPECT_LT(departure(), before / 5);
+  EXPECT_THAT(out.Text(), testing::Not(HasSubstr("Do not use this line!")));
+}
+
 TEST_F(Background, AnImprovementThatDoesNotSettleLeavesThePlainLine) {
   Draw(BglApprox::Spline, 2);
   const std::vector<double> plain = curve.sMexp;

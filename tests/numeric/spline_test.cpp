@@ -98,6 +98,63 @@ TEST(SmoothingSpline, MeetsItsLevelAndIsTheNaturalSplineThroughItsValues) {
   EXPECT_EQ(out.Text(), "");
 }
 
+/// The sum of the squared residuals of a spline, each over its dy.
+double WeightedSquares(Values y, Values dy, const SmoothingSpline& spline) {
+  double sum = 0;
+  for (int i = 0; i < Count(y); ++i) sum += std::pow((spline.a[i] - y[i]) / dy[i], 2);
+  return sum;
+}
+
+TEST(SmoothingSpline, MeetsItsLevelWhateverTheSpreadOfTheSigmas) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(80), y = NoisySine(x, 0.1);
+  std::vector<std::vector<double>> sigmaSets;
+  for (const double odd : {1e-3, 1.0, 1e3, 1e6, 1e12, 1e20, 1e30}) {
+    sigmaSets.push_back(Tabulate(x, [](double at) { return 0.05 + 0.01 * at; }));
+    for (int i = 3; i < Count(x); i += 7) sigmaSets.back()[i] = odd;
+  }
+  std::vector<double> spread;
+  for (int i = 0; i < Count(x); ++i) spread.push_back(std::pow(10, -3 + 33.0 * (i * 37 % 80) / 79));
+  sigmaSets.push_back(spread);
+  for (const std::vector<double>& dy : sigmaSets) {
+    for (const double level : {0.5, 5.0, 40.0}) {
+      EXPECT_NEAR(WeightedSquares(y, dy, Spline(out.report, x, y, dy, level)), level, 1e-7 * level)
+          << dy[3] << " " << level;
+    }
+  }
+  EXPECT_EQ(out.Text(), "");
+}
+
+TEST(SmoothingSpline, PassesAPointOfWeightZeroByAsIfItWereNotThere) {
+  Capture out;
+  const std::vector<double> x = UnevenGrid(40), y = NoisySine(x, 0.1);
+  const std::vector<int> absent = {9, 10, 25};
+  std::vector<double> fewerX, fewerY;
+  for (int i = 0; i < Count(x); ++i) {
+    if (std::ranges::find(absent, i) != absent.end()) continue;
+    fewerX.push_back(x[i]);
+    fewerY.push_back(y[i]);
+  }
+  for (const double sigma : {1e30, HUGE_VAL}) {
+    std::vector<double> dy(x.size(), 0.1);
+    for (const int i : absent) dy[i] = sigma;
+    // Without smoothing, a weight however small is met.
+    for (const double level : {sigma == HUGE_VAL ? 0.0 : 0.02, 0.2, 2.0}) {
+      const SmoothingSpline spline = Spline(out.report, x, y, dy, level);
+      const SmoothingSpline without =
+          Spline(out.report, fewerX, fewerY, std::vector<double>(fewerX.size(), 0.1), level);
+      const CubicSpline through = spline_prepare(fewerX, without.a);
+      for (int i = 0; i < Count(x); ++i) {
+        EXPECT_NEAR(spline.a[i], splint_ran(through, x[i]), 1e-9) << sigma << " " << level << " " << i;
+      }
+      EXPECT_EQ(count_inflections(x, spline), count_inflections(fewerX, without));
+    }
+  }
+  std::vector<double> lone(x.size(), HUGE_VAL);
+  lone[4] = 1;
+  EXPECT_THAT(FatalMessage([&] { Spline(out.report, x, y, lone, 1); }), testing::HasSubstr("weight above 0"));
+}
+
 TEST(SmoothingSpline, AtAHighLevelIsTheBestStraightLine) {
   Capture out;
   const std::vector<double> x = UnevenGrid(60), y = NoisySine(x, 0.1);
@@ -126,6 +183,28 @@ TEST(SmoothingSpline, FollowsSmallValuesAsWellAsLargeOnes) {
     add_scaled(small, unit, y);
     add_scaled(back, 1 / unit, spline_approx(out.report, x, small, {}, 4, false).y);
     EXPECT_THAT(back, Pointwise(DoubleNear(0.02), NoisySine(x, 0))) << unit;
+  }
+  EXPECT_EQ(out.Text(), "");
+}
+
+/// A background line of an intensity curve, with noise of 0.3 %, in a unit of intensity.
+std::vector<double> NoisyBackground(Values s, double unit) {
+  Random random(5);
+  return Tabulate(s, [&](double at) {
+    return unit * (0.6 + 0.8 * std::exp(-at / 6) + 0.002 * at) *
+           (1 + 0.003 * (2 * random.random_uniform() - 1));
+  });
+}
+
+TEST(SmoothingSpline, FindsTheSameLineInEveryUnitOfTheIntensities) {
+  Capture out;
+  std::vector<double> s;
+  for (int k = 0; k <= 280; ++k) s.push_back(2 + 0.1 * k);
+  const SmoothedCurve reference = spline_approx(out.report, s, NoisyBackground(s, 1), {}, 3, true);
+  for (const double unit : {1e-9, 1e-3, 1e3, 1e7}) {
+    const SmoothedCurve line = spline_approx(out.report, s, NoisyBackground(s, unit), {}, 3, true);
+    EXPECT_EQ(line.inflections, reference.inflections) << unit;
+    for (int k = 0; k < Count(s); ++k) EXPECT_NEAR(line.y[k] / unit, reference.y[k], 1e-8) << unit;
   }
   EXPECT_EQ(out.Text(), "");
 }

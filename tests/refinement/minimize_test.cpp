@@ -174,7 +174,8 @@ TEST(Minimize, BondsComeBackThroughTheBackground) {
   PlantedJob planted(StaticJob());
   MinContext ctx = planted.Context(kMinimize + ",1,2,3,91,92");
   planted.Move(ctx, {0.1, 0.2, 0.015, -0.015, 0.02});
-  const std::string round = "BGL=1,1-1,2-1\n" + kMinimize + "\n";
+  planted.job.settings.GedBglApproxType = BglApprox::Polynom;
+  const std::string round = "BGL=5,1-1,2-1\n" + kMinimize + "\n";
   planted.Run(round + round);
   EXPECT_NEAR(MinGetVarValue(ctx, 2), 1.18, 0.002);
   EXPECT_NEAR(MinGetVarValue(ctx, 3), 1.74, 0.002);
