@@ -53,7 +53,7 @@ TEST(Refinement, TheExamplesFindWhatTheirCurvesWereMadeFrom) {
 
 TEST(Refinement, AWarningTellsThatACommentAfterTheArgumentsIsReadAsGroups) {
   const RunResult run = RunMainExampleWith({{"2-1\n\n#", "2-1 # round 2\n\n#"}});
-  EXPECT_THAT(run.report, HasSubstr(" Warning! [# round 2] is read as arguments, not as a comment. Line 19: "
+  EXPECT_THAT(run.report, HasSubstr(" Warning! [# round 2] is read as arguments, not as a comment. Line 20: "
                                     "MINIMIZE=GEDSMS,1-1,2-1 # round 2\n"));
   const std::string last = From(run.report, "# round 2");
   EXPECT_THAT(last, HasSubstr("\n    2        R "));
