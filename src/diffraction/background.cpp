@@ -1,5 +1,6 @@
 #include "diffraction/background.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/fatal_error.h"
@@ -241,10 +242,23 @@ std::optional<LevelSearch> SearchLevel(const std::function<bool(double level)>& 
   return search;
 }
 
-/// A point that robust reweighting has cast out has no say in the spline.
+/// The standard deviations of the points, from their weights. A point that robust reweighting has cast out
+/// has no say in the spline. The level is searched to a fixed tolerance in the squared unit of the standard
+/// deviations, so they are taken relative to that of the median weight: weights in any unit of the
+/// intensities then give the same levels, the same count of inflections and the same line.
 std::vector<double> Sigmas(Values weights) {
+  std::vector<double> positive;
+  for (const double weight : weights) {
+    if (weight > 0) positive.push_back(weight);
+  }
+  double median = 1;
+  if (!positive.empty()) {
+    const auto middle = positive.begin() + Count(positive) / 2;
+    std::ranges::nth_element(positive, middle);
+    median = *middle;
+  }
   std::vector<double> sigmas;
-  for (const double weight : weights) sigmas.push_back(weight == 0 ? 1e30 : 1 / std::sqrt(weight));
+  for (const double weight : weights) sigmas.push_back(weight > 0 ? std::sqrt(median / weight) : 1e30);
   return sigmas;
 }
 

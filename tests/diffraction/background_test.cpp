@@ -118,10 +118,28 @@ TEST_F(Background, TheImprovementPassesPointsOfWeightZeroBy) {
   EXPECT_THAT(out.Text(), testing::Not(HasSubstr("Do not use this line!")));
 }
 
+// Weights are in the unit of the intensities' variances: a curve given in another unit must be improved
+// alike.
+TEST_F(Background, TheImprovementDoesNotDependOnTheUnitOfTheWeights) {
+  curve = PlantedCurve(0.8, 0.0001);
+  Draw(BglApprox::Polynom, 3);
+  const IntCurve drawn = curve;
+  std::vector<std::vector<double>> improved;
+  for (const double unit : {1e-60, 1e-6, 1.0, 1e6, 1e60}) {
+    curve = drawn;
+    for (double& weight : curve.weight) weight *= unit;
+    ISpline(out.report, settings, curve, {}, 3);
+    improved.push_back(curve.sMexp);
+  }
+  for (const std::vector<double>& sMexp : improved) EXPECT_EQ(sMexp, improved[2]);
+  EXPECT_NE(improved[2], drawn.sMexp);
+}
+
+// A theory far beyond the experiment leaves a residual that no level of the search can smooth.
 TEST_F(Background, AnImprovementThatDoesNotSettleLeavesThePlainLine) {
+  for (double& value : curve.sMth) value *= 1e30;
   Draw(BglApprox::Spline, 2);
   const std::vector<double> plain = curve.sMexp;
-  curve.weight.assign(curve.s.size(), 1e60);
   ISpline(out.report, settings, curve, {}, 2);
   EXPECT_EQ(curve.sMexp, plain);
   EXPECT_THAT(out.Text(), HasSubstr("Do not use this line!"));
