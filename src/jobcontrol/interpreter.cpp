@@ -35,7 +35,8 @@ struct Command {
   void (*run)(Job&, const JobString&);
   WithoutArguments bare;
   const char* bareMessage = nullptr;
-  bool (*knowsWord)(std::string_view) = nullptr;  // for a command that does nothing with other first words
+  // For a command that passes over words it does not know: the first of them in a line, or nothing.
+  std::string_view (*unknownWord)(const JobString&) = nullptr;
 };
 
 void StopCommand(Job& job, const JobString& /*line*/) { job.stopped = true; }
@@ -49,8 +50,8 @@ void DebugJob(Job& job, const JobString& /*line*/) {
 constexpr Command kCommands[] = {
     // The run
     {"BASE", BaseCommand, Fatal, "Bad BASE string. (ret=%d).\n"},
-    {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n", IsPrintWord},
-    {"PLOT", PlotCommand, Fatal, "Bad PLOT string. (ret=%d).\n", IsPlotWord},
+    {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n", UnknownPrintWord},
+    {"PLOT", PlotCommand, Fatal, "Bad PLOT string. (ret=%d).\n", UnknownPlotWord},
     {"DEBUG", DebugJob, Runs},
     {"STOP", StopCommand, Runs},
 
@@ -141,9 +142,13 @@ void RunCommand(Job& job, const Command& command, const NumberedLine& text) {
     return job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
   }
   WarnOfComment(job, command, text);
-  if (command.knowsWord && !line->strs.empty() && !command.knowsWord(line->strs.front())) {
+  if (const std::string_view word = command.unknownWord ? command.unknownWord(*line) : std::string_view{};
+      !word.empty()) {
     const std::string problem = "is no " + std::string(command.keyword) + " word";
-    return WarnOfLine(job.report, line->strs.front(), problem.c_str(), text);
+    // A line whose first word is unknown does nothing; one with a later unknown word runs without it.
+    const bool first = word.data() == line->strs.front().data();
+    WarnOfLine(job.report, word, problem.c_str(), text, first ? " ignored" : "");
+    if (first) return;
   }
   RunWatched(job, command, *line);
 }

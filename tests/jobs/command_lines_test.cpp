@@ -117,6 +117,9 @@ NozToPlat = 250.0
 MINIMISE=GEDSMS,1-1,2-1
 PRINT=PARAM,all
 PLOT=SMSS
+PRINT=INT,TSMX
+PLOT=SMS,XX
+PRINT=PARAMS,M,XX
 PRINT=INFO
 )");
   EXPECT_EQ(run.exitCode, 0);
@@ -127,9 +130,14 @@ PRINT=INFO
            " Warning! [MINIMISE] is no command. Line 15 ignored: MINIMISE=GEDSMS,1-1,2-1\n",
            " Warning! [PARAM] is no PRINT word. Line 16 ignored: PRINT=PARAM,all\n",
            " Warning! [SMSS] is no PLOT word. Line 17 ignored: PLOT=SMSS\n",
+           " Warning! [TSMX] is no PRINT word. Line 18: PRINT=INT,TSMX\n",
+           " Warning! [XX] is no PLOT word. Line 19: PLOT=SMS,XX\n",
+           " Warning! [XX] is no PRINT word. Line 20: PRINT=PARAMS,M,XX\n",
        }) {
     EXPECT_THAT(run.report, HasSubstr(warning));
   }
+  EXPECT_THAT(From(run.report, "Line 18: "),
+              HasSubstr(" GED curves. \n"));  // a later unknown word is left out
   EXPECT_THAT(run.report, HasSubstr("Bgl approximation type: cubic spline"));
   EXPECT_THAT(run.report, Not(HasSubstr("indented")));
 }
@@ -146,6 +154,9 @@ V2 = -7.7  10
 RENUM=1-2,2-1
 POTCOEFG=2-3
 PRINT=INFO
+PRINT=SMS,TSMS,DSMS
+PRINT=PARAMS,M
+PRINT=PARAMS,all
 # PRINT=PARAM ; of all
 STOP # the end
 )";

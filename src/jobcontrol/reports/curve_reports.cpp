@@ -65,6 +65,10 @@ void PrintSectorRow(Report& report, std::initializer_list<double> values) {
 
 }  // namespace
 
+bool IsCurveColumnWord(std::string_view word) {
+  return std::ranges::find(kColumns, word, &Column::word) != std::end(kColumns);
+}
+
 void PrintCurves(Job& job, const JobString& line) {
   Report& report = job.report;
   const std::vector<Column> columns = ChosenColumns(line);

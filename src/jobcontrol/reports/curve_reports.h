@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "base/tokens.h"
 #include "jobcontrol/job.h"
 
@@ -8,6 +10,9 @@ namespace gado {
 /// Every curve point by point, with a column for each of the words INT, RINT, BGL, SMS, TSMS, DSMS, SEC and
 /// IAT that the line has.
 void PrintCurves(Job& job, const JobString& line);
+
+/// Whether PRINT has a column of curves of this name.
+bool IsCurveColumnWord(std::string_view word);
 
 /// Both forms of the sector function, with their errors.
 void PrintSector(Job& job, const JobString& line);

@@ -80,7 +80,13 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
   report.Rule(across.last + 1);
 }
 
-bool IsPlotWord(std::string_view word) { return word == "SMS" || word == "POTENTIAL"; }
+std::string_view UnknownPlotWord(const JobString& line) {
+  if (line.strs.empty()) return {};
+  const std::string_view first = line.strs.front();
+  const std::size_t taken = first == "SMS" ? 1 : first == "POTENTIAL" ? 2 : 0;
+  if (taken == 0) return first;
+  return line.strs.size() > taken ? line.strs[taken] : std::string_view{};
+}
 
 void PlotCommand(Job& job, const JobString& line) {
   if (line.strs.empty()) return job.report.OutPrint("Bad PLOT string. (print job type not found).\n");

@@ -20,7 +20,8 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
 /// PLOT=word[,molecule]
 void PlotCommand(Job& job, const JobString& line);
 
-/// Whether PLOT draws a graph of this name.
-bool IsPlotWord(std::string_view word);
+/// The first word of the line that PLOT does not take, or nothing: a first word that names no graph, or one
+/// after all that the graph takes (none for SMS, the name of the molecule for POTENTIAL).
+std::string_view UnknownPlotWord(const JobString& line);
 
 }  // namespace gado

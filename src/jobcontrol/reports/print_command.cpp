@@ -100,9 +100,18 @@ void ForNamedMolecules(Job& job, const JobString& line, const char* command,
   job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", command);
 }
 
-bool IsPrintWord(std::string_view word) {
-  return std::ranges::find(kJobReports, word, &JobReport::word) != std::end(kJobReports) ||
-         std::ranges::find(kMoleculeReports, word, &MoleculeReport::word) != std::end(kMoleculeReports);
+std::string_view UnknownPrintWord(const JobString& line) {
+  if (line.strs.empty()) return {};
+  const std::string_view first = line.strs.front();
+  if (IsCurveColumnWord(first)) {
+    const auto other = std::ranges::find_if_not(line.strs, IsCurveColumnWord);
+    return other == line.strs.end() ? std::string_view{} : *other;
+  }
+  if (std::ranges::find(kMoleculeReports, first, &MoleculeReport::word) != std::end(kMoleculeReports)) {
+    return line.strs.size() > 2 ? line.strs[2] : std::string_view{};
+  }
+  if (std::ranges::find(kJobReports, first, &JobReport::word) != std::end(kJobReports)) return {};
+  return first;
 }
 
 void PrintCommand(Job& job, const JobString& line) {
