@@ -86,6 +86,15 @@ constexpr Key<Molecule> kMoleculeKeys[] = {
     {"ErrRotC", ErrRotKey<2>},
 };
 
+/// A second record of a name could never be found by it.
+void RequireDistinct(const std::string& owner, const char* key, const std::vector<std::string>& names) {
+  for (auto name = names.begin(); name != names.end(); ++name) {
+    if (std::find(names.begin(), name, *name) != name) {
+      FatalError("%s> [%s] names %s twice. \n", owner.c_str(), key, name->c_str());
+    }
+  }
+}
+
 /// The walk through the fields of the molecules and of the records that they name.
 struct Reading {
   Report& report;
@@ -99,8 +108,13 @@ void MolReadField(Reading& reading, Molecule& mol);
 /// Records with the parent's formula: those of the names, and nameless ones up to `total`.
 Molecules MakeChildren(Reading& reading, const Molecule& parent, const std::vector<std::string>& names,
                        int total, MolKind kind) {
-  if (total > kMaxChildRecords - reading.childRecords || Count(reading.ancestors) >= kMaxNesting) {
-    FatalError("BASE> Memory allocation error.");
+  if (total > kMaxChildRecords - reading.childRecords) {
+    FatalError("%s> Asks for %d pseudoconformers or isotopomers; a job holds at most %d in all. \n",
+               parent.name.c_str(), total, kMaxChildRecords);
+  }
+  if (Count(reading.ancestors) >= kMaxNesting) {
+    FatalError("%s> Pseudoconformers and isotopomers nest deeper than %d levels. \n", parent.name.c_str(),
+               kMaxNesting);
   }
   reading.childRecords += total;
   Molecule child;
@@ -147,6 +161,13 @@ void MakePseudoconformers(Reading& reading, Molecule& mol) {
 
 void MolPostRead(Reading& reading, Molecule& mol) {
   MolParseFormula(mol);
+  // Without the key gedmodel the pseudoconformers would be read and then never used.
+  if (!MolIsDynamic(mol) && !mol.psconfs.empty()) {
+    FatalError("%s> A static molecule has no pseudoconformers: set gedmodel = dynamic or drop psconfs. \n",
+               mol.name.c_str());
+  }
+  RequireDistinct(mol.name, "psconfs", mol.psconfs);
+  RequireDistinct(mol.name, "isotopmols", mol.isotopmols);
   if (MolIsDynamic(mol)) MakePseudoconformers(reading, mol);
   if (mol.isotopmols.empty()) return;
   mol.isotopomers = MakeChildren(reading, mol, mol.isotopmols, Count(mol.isotopmols), MolKind::Isotopomer);
@@ -174,6 +195,7 @@ void MolReadField(Reading& reading, Molecule& mol) {
 }  // namespace
 
 Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& names) {
+  RequireDistinct("BASE", "molecules", names);
   Reading reading{report, path};
   Molecules molecules(names.size());
   for (int k = 0; k < Count(names); ++k) {

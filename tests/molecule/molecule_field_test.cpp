@@ -74,7 +74,11 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
       {"formula=2H", "Incorrect atom symbol (2)! \n"},
       {dynamic, "M> No base pseudoconformers found. \n"},
       {dynamic + "psconfs=A,B\npcnum=1", "M> Bad number of pseudoconformers 1 \n"},
-      {dynamic + "psconfs=A\npcnum=2000000000", "BASE> Memory allocation error."},
+      {dynamic + "psconfs=A\npcnum=2000000000",
+       "M> Asks for 2000000000 pseudoconformers or isotopomers; a job holds at most 10000 in all. \n"},
+      {dynamic + "psconfs=A,B,A", "M> [psconfs] names A twice. \n"},
+      {"formula=N2\nisotopmols=I,J\nisotopmols=I", "M> [isotopmols] names I twice. \n"},
+      {"formula=N2\npsconfs=A", "M> A static molecule has no pseudoconformers: set gedmodel = dynamic"},
       {dynamic + "psconfs=M", "M> Molecule M can't be its own"},
       {dynamic + "psconfs=A\n</M>\n<A>\nisotopmols=M", "A> Molecule M can't be its own"},
   };
@@ -82,6 +86,12 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
     EXPECT_THAT(FatalMessage([&] { Read("<M>\n" + keys + "\n</M>\n"); }), testing::StartsWith(message))
         << keys;
   }
+}
+
+TEST_F(MoleculeFields, RefuseANameGivenTwiceBeforeAnyFieldIsRead) {
+  EXPECT_EQ(FatalMessage([&] { Read("<M>\nformula=N2\n</M>\n", {"M", "N", "M"}); }),
+            "BASE> [molecules] names M twice. \n");
+  EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(MoleculeFields, GiveTheLastOfAMixtureTheRest) {
