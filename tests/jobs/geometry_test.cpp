@@ -173,7 +173,7 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
   EXPECT_EQ(From(run.report, " Bad SET"), expected);
 }
 
-TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometry) {
+TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometryAndNoTerms) {
   const std::string report = RunJob(BaseField("molecules = Mol\n") + R"(<Mol>
 formula = H2
 gedmodel = dynamic
@@ -183,16 +183,33 @@ psconfs = One
 </One>
 ZMATRIX=Mol,FREEZM,<h2>,</h2>
 MOLXYZ=Mol,XYZGADO,<h2>,</h2>
+GEDTERMS=Mol,GTRM,<terms>,</terms>
+AMPLITUDES=Mol,FREEU,<terms>,</terms>
+AMPLITUDES=Mol,SHRINKU,<shrink>,</shrink>
+PRINT=XYZ,Mol
 PRINT=ALLGEOM,all
 <h2>
 H 0.0 0.0 0.0
 H 0.74 0.0 0.0
 </h2>
+<terms>
+H1 H2 0.74 0.05 0.0
+</terms>
+<shrink>
+  1  H1  H2  0.74  0.05  0.0  0.0  0.0  0
+</shrink>
 )")
                                  .report;
   EXPECT_THAT(From(report, "z-matrix field"),
               HasSubstr("Mol is dynamic: give the geometry to its pseudoconformers.\n   Z-"));
   EXPECT_THAT(From(report, "xyz field"), HasSubstr("Mol is dynamic"));
+  EXPECT_THAT(From(report, "GED terms field"),
+              HasSubstr("\n Mol is dynamic: give the GED terms to its pseudoconformers.\n Reading GED "));
+  const std::string amplitudes = From(report, "GED amplitudes field");
+  const std::string refusal = "\n   Mol is dynamic: give the amplitudes to its pseudoconformers.\n";
+  EXPECT_THAT(amplitudes, HasSubstr(refusal + " Reading GED amplitudes"));
+  EXPECT_THAT(From(amplitudes.substr(1), "GED amplitudes field"), HasSubstr(refusal));
+  EXPECT_THAT(report, Not(HasSubstr("Cartesian coordinates")));
 }
 
 }  // namespace
