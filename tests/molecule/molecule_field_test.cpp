@@ -45,14 +45,19 @@ TEST_F(MoleculeFields, BuildTheTreeOfRecords) {
 }
 
 TEST_F(MoleculeFields, KeepTheOldValueAfterABadLine) {
-  const Molecule mol =
-      Read("<M>\nformula=N2\nformula\namount=0.5\namount=1\namount=1.5\nDynRelaxPln=2000000000\n</M>\n")[0];
+  const Molecule mol = Read(
+      "<M>\nformula=N2\nformula\namount=0.5\namount=1\namount=1.5\nDynRelaxPln=2000000000\n"
+      "varx=2\nvarx=99999999999\nErrRotA=1.0e-200\n</M>\n")[0];
   EXPECT_EQ(mol.formula, "N2");
   EXPECT_EQ(mol.amount, 0.5);
   EXPECT_EQ(mol.DynRelaxPln, 5);
+  EXPECT_EQ(mol.varx, 2);
+  EXPECT_EQ(mol.rot[0].weight, 1);
   EXPECT_THAT(capture.Text(), HasSubstr(" Warning! [formula] key has no string. Line ignored.\n"
                                         " Warning! [amount] key has no value. Line ignored.\n"
                                         " [amount] key incorrect value (1.500000). Line ignored.\n"));
+  EXPECT_THAT(capture.Text(), HasSubstr(" [varx] key incorrect value (99999999999). Line ignored.\n"
+                                        " [ErrRotA] key incorrect value (1.0e-200). Line ignored.\n"));
 }
 
 TEST_F(MoleculeFields, TakeALongFormulaWhole) {
@@ -89,7 +94,9 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
 }
 
 TEST_F(MoleculeFields, RefuseANameGivenTwiceBeforeAnyFieldIsRead) {
-  EXPECT_EQ(FatalMessage([&] { Read("<M>\nformula=N2\n</M>\n", {"M", "N", "M"}); }),
+  EXPECT_EQ(FatalMessage([&] {
+              Read("<M>\nformula=N2\n</M>\n", {"M", "N", "M"});
+            }),
             "BASE> [molecules] names M twice. \n");
   EXPECT_EQ(capture.Text(), "");
 }
