@@ -173,6 +173,43 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
   EXPECT_EQ(From(run.report, " Bad SET"), expected);
 }
 
+// The constants of the molecule do not depend on whether its isotopomer has a geometry; a fit to a constant
+// that has nothing to be computed from is refused.
+TEST(GeometryJobs, AnIsotopomerWithoutGeometryIsNamed) {
+  const std::string water = R"(<W>
+formula = OH2
+ExpRotA = 800000.0
+isotopmols = D2O
+</W>
+<D2O>
+formula = OD2
+ExpRotB = 200000.0
+</D2O>
+ZMATRIX=W,FREEZM,<zm>,</zm>
+<zm>
+O
+H 1 r
+H 1 r 2 a
+r 0.96 1
+a 104.5 0
+</zm>
+PRINT=XYZ,W
+)";
+  const std::string settings = "molecules = W\nPrintMainInertXYZ = 1\n";
+  const RunResult run = RunJob(BaseField(settings) + water + "MINIMIZE=MOLMW\nSTOP\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string constants = " Rotational constants (MHz):";
+  EXPECT_THAT(From(run.report, constants),
+              HasSubstr(" Isotopomer D2O has no geometry: its rotational constants are not computed.\n"));
+  EXPECT_THAT(run.report, HasSubstr(" Min> D2O has a measured rotational constant but no geometry.\n"
+                                    "  Experiment Init failed (ret=1)\n"));
+
+  std::string alone = water;
+  alone.replace(alone.find("isotopmols"), std::string("isotopmols = D2O").size(), "");
+  const std::string expected = From(RunJob(BaseField(settings) + alone).report, constants);
+  EXPECT_THAT(run.report, HasSubstr(expected.substr(0, expected.find('\n'))));
+}
+
 TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometryAndNoTerms) {
   const std::string report = RunJob(BaseField("molecules = Mol\n") + R"(<Mol>
 formula = H2
