@@ -12,6 +12,7 @@ void Report::Attach(File file) {
 void Report::OutPrint(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
+  notFiniteCount_ += CountNotFinite(format, arguments);
   const std::string text = FormatList(format, arguments);
   va_end(arguments);
   pending_ += ' ';
@@ -22,9 +23,14 @@ void Report::OutPrint(const char* format, ...) {
 void Report::Write(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
+  notFiniteCount_ += CountNotFinite(format, arguments);
   const std::string text = FormatList(format, arguments);
   va_end(arguments);
   Append(text);
+}
+
+void Report::NoteComputed(std::string_view text) {
+  if (FindNotFinite(text) != std::string_view::npos) ++notFiniteCount_;
 }
 
 void Report::Rule(int length, const char* tail, char character, const char* lead) {
@@ -38,7 +44,6 @@ void Report::Append(std::string_view text) {
 
 void Report::Flush() {
   if (pending_.empty()) return;
-  if (FindNotFinite(pending_) != std::string::npos) ++notFiniteCount_;
   if (!file_ || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) != pending_.size()) {
     writeFailed_ = true;
     Screen("%s", pending_.c_str());
