@@ -56,6 +56,9 @@ class Report {
  private:
   void Append(std::string_view text);
 
+  /// Writes the text to the file; what the file does not take goes to the screen as `onScreen`.
+  void WriteOut(std::string_view text, std::string_view onScreen);
+
   std::FILE* screen_;
   File file_;
   std::string pending_;

@@ -29,6 +29,16 @@ TEST(Report, PassesOnLongTextsAndPercentSignsUnchanged) {
   EXPECT_EQ(out.dir.Read("report"), " " + text);
 }
 
+TEST(Report, ShowsOnTheScreenWhatTheFileDoesNotTakeWithoutTheLeadingBlank) {
+  Capture out;
+  Report unwritten(out.screen.get());
+  unwritten.OutPrint("Error %d\n", 1);
+  unwritten.Write(" table");
+  unwritten.OutPrint("line\n");
+  EXPECT_TRUE(unwritten.WriteFailed());
+  EXPECT_EQ(out.Screen(), "Error 1\n tableline\n");
+}
+
 // Only numbers count: not the words of names and quoted lines, however they stand.
 TEST(Report, CountsTheNumbersThatAreNotFinite) {
   Capture out;
