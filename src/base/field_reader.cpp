@@ -4,44 +4,56 @@
 #include "base/fatal_error.h"
 
 namespace gado {
-namespace {
-
-bool SkipPastTag(std::FILE* file, const std::string& tag) {
-  for (std::string line; ReadLine(file, line);) {
-    if (line.starts_with(tag)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 FieldSource NamedField(const std::string& path, const std::string& name) {
   return {path, "<" + name + ">", "</" + name + ">"};
 }
 
-bool ReportIfTooLong(Report& report, const LineLimit& limit, const std::string& line) {
+bool ReportIfTooLong(Report& report, const LineLimit& limit, std::string_view line) {
   if (Count(line) - line.ends_with('\n') <= limit.length) return false;
   report.OutPrint("\n");
   report.OutPrint("%sToo long string in input file! \n", limit.prefix);
-  report.OutPrint("%80s ... \n", line.substr(0, limit.shown).c_str());
+  report.OutPrint("%80s ... \n", std::string(line.substr(0, limit.shown)).c_str());
   report.OutPrint("Line ignored!\n\n");
   return true;
 }
 
 FieldReader::FieldReader(Report& report, const FieldSource& source)
-    : file_(OpenInput(source.path)), endTag_(source.endTag) {
+    : report_(report), file_(OpenInput(source.path)), startTag_(source.startTag), endTag_(source.endTag) {
   if (!file_) {
     report.OutPrint("Error while open file %s\n", source.path.c_str());
-  } else if (!source.startTag.empty() && !SkipPastTag(file_.get(), source.startTag)) {
-    report.OutPrint("  First tag (%s) not found.\n", source.startTag.c_str());
-    file_.reset();
+    return;
   }
+  if (startTag_.empty()) return;
+  for (std::string line; ReadNextLine(line);) {
+    if (line.starts_with(startTag_)) {
+      startTagLine_ = lineNumber_;
+      return;
+    }
+  }
+  report.OutPrint("  First tag (%s) not found.\n", startTag_.c_str());
+  file_.reset();
+}
+
+bool FieldReader::ReadNextLine(std::string& line) {
+  if (!ReadLine(file_.get(), line)) return false;
+  ++lineNumber_;
+  return true;
 }
 
 bool FieldReader::ReadFieldLine(std::string& line) {
-  if (!file_ || metEndTag_ || !ReadLine(file_.get(), line)) return false;
-  metEndTag_ = !endTag_.empty() && line.starts_with(endTag_);
-  return !metEndTag_;
+  if (!file_ || ended_) return false;
+  if (!ReadNextLine(line)) {
+    ended_ = true;
+    if (!endTag_.empty()) {
+      report_.OutPrint(
+          "  End tag (%s) not found: the field from %s in line %d runs to the end of the file.\n",
+          endTag_.c_str(), startTag_.c_str(), startTagLine_);
+    }
+    return false;
+  }
+  ended_ = !endTag_.empty() && line.starts_with(endTag_);
+  return !ended_;
 }
 
 void FieldReader::Close() {

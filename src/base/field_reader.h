@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/file.h"
 #include "base/report.h"
@@ -25,7 +26,7 @@ struct LineLimit {
 };
 
 /// Whether the line is too long. If so it is reported as ignored.
-bool ReportIfTooLong(Report& report, const LineLimit& limit, const std::string& line);
+bool ReportIfTooLong(Report& report, const LineLimit& limit, std::string_view line);
 
 /// Delivers the lines of one data field. Comments and tokens are the caller's business.
 class FieldReader {
@@ -35,16 +36,24 @@ class FieldReader {
 
   bool IsOpen() const { return file_ != nullptr; }
 
-  /// The next line with its line end; false at the end tag or the end of the file.
+  /// The next line with its line end; false at the end tag or the end of the file. A field whose end tag
+  /// is missing also ends there, and the report says so.
   bool ReadFieldLine(std::string& line);
+
+  /// The number in its file, from 1, of the line last read.
+  int LineNumber() const { return lineNumber_; }
 
   /// For a field that the job cannot do without: fatal if it was never open.
   void Close();
 
  private:
+  bool ReadNextLine(std::string& line);
+
+  Report& report_;
   File file_;
-  std::string endTag_;
-  bool metEndTag_ = false;
+  std::string startTag_, endTag_;
+  int lineNumber_ = 0, startTagLine_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace gado

@@ -58,12 +58,14 @@ std::nullopt_t KeyLine::Incorrect(const std::string& value) const {
 }
 
 void ForEachKeyLine(Report& report, FieldReader& field, const char* badLine,
-                    const std::function<void(const KeyLine&)>& use) {
+                    const std::function<bool(const KeyLine&)>& use) {
   for (std::string text; field.ReadFieldLine(text);) {
     if (text.empty()) FatalError(badLine, kEmptyLineCode, text.c_str());
     if (IsComment(text)) continue;
-    const KeyLine line{report, text, ParseBaseString(text)};
-    if (!line.tokens.strs.empty()) use(line);
+    const KeyLine line{report, text, ParseBaseString(text), field.LineNumber()};
+    if (line.tokens.strs.empty() || use(line)) continue;
+    // An indented comment is no misspelt key.
+    if (!IsComment(line.Name())) WarnOfLine(report, line.Name(), "key is unknown", {line.number, text});
   }
 }
 

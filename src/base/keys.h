@@ -33,6 +33,7 @@ struct KeyLine {
   Report& report;
   std::string_view text;
   BaseTokens tokens;
+  int number = 0;  // in its file, from 1
 
   const std::string& Name() const { return tokens.strs.front(); }
   std::optional<int> Int(const KeyRange& range) const;
@@ -75,17 +76,22 @@ void WordKey(const KeyLine& line, Record& record) {
   if (const auto value = line.Word(words)) record.*member = *value;
 }
 
-/// Hands the line to the row of its key. A key that the table lacks is passed over in silence.
+/// Hands the line to the row of its key. False if the table lacks the key.
 template <class Record, std::size_t N>
-void ApplyKey(const Key<Record> (&keys)[N], const KeyLine& line, Record& record) {
+bool ApplyKey(const Key<Record> (&keys)[N], const KeyLine& line, Record& record) {
   for (const auto& [name, read] : keys) {
-    if (name == line.Name()) return read(line, record);
+    if (name == line.Name()) {
+      read(line, record);
+      return true;
+    }
   }
+  return false;
 }
 
-/// Calls `use` for every key line of a field. A line that is not text ends the job with `badLine`, a
-/// format that takes an error code and the line.
+/// Calls `use` for every key line of a field; `use` tells whether it knows the key, and a line whose key
+/// nobody knows is reported as ignored. A line that is not text ends the job with `badLine`, a format that
+/// takes an error code and the line.
 void ForEachKeyLine(Report& report, FieldReader& field, const char* badLine,
-                    const std::function<void(const KeyLine&)>& use);
+                    const std::function<bool(const KeyLine&)>& use);
 
 }  // namespace gado

@@ -1,6 +1,7 @@
 #include "base/report.h"
 
 #include "base/format.h"
+#include "base/tokens.h"
 
 namespace gado {
 
@@ -68,6 +69,13 @@ void Report::ShowCoolChar(CoolChar mode) {
   if (mode != CoolChar::Turn) coolCharPosition_ = 0;
   Screen("%c\b%s", kGlyphs[coolCharPosition_], mode == CoolChar::Erase ? "\b" : "");
   coolCharPosition_ = (coolCharPosition_ + 1) % static_cast<int>(kGlyphs.size());
+}
+
+void WarnOfLine(Report& report, std::string_view word, const char* problem, const NumberedLine& line,
+                const char* outcome) {
+  const std::string_view text = Trimmed(line.text);
+  report.OutPrint("Warning! [%.*s] %s. Line %d%s: %.*s\n", static_cast<int>(word.size()), word.data(),
+                  problem, line.number, outcome, static_cast<int>(text.size()), text.data());
 }
 
 void ReportTitle(Report& report, const std::string& title) {

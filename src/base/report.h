@@ -68,6 +68,16 @@ class Report {
   int coolCharPosition_ = 0;
 };
 
+/// A line of an input file, with its number there from 1.
+struct NumberedLine {
+  int number = 0;
+  std::string_view text;
+};
+
+/// "Warning! [word] problem. Line n ignored: the line", for a line that means less than it seems to.
+void WarnOfLine(Report& report, std::string_view word, const char* problem, const NumberedLine& line,
+                const char* outcome = " ignored");
+
 /// A title such as "Reading z-matrix field of Mol" in the report and on the screen: how the reading of a
 /// data field begins.
 void ReportTitle(Report& report, const std::string& title);

@@ -52,6 +52,12 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
 
 bool IsComment(std::string_view line) { return line.starts_with('#') || line.starts_with(';'); }
 
+std::string_view Trimmed(std::string_view text) {
+  const auto begin = text.find_first_not_of(kWhiteSpace);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kWhiteSpace) + 1 - begin);
+}
+
 std::optional<int> ToInt(const std::string& token) {
   char* end = nullptr;
   const long long value = std::strtoll(token.c_str(), &end, 0);

@@ -21,6 +21,9 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
 /// Only the very first character of a line, "#" or ";", makes it a comment.
 bool IsComment(std::string_view line);
 
+/// The text without white space at either end.
+std::string_view Trimmed(std::string_view text);
+
 /// The value of a token that is an integer as a whole. 010 is octal and 0x1F hexadecimal; a value beyond
 /// 32 bits becomes the nearest limit.
 std::optional<int> ToInt(const std::string& token);

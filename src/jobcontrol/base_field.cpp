@@ -46,8 +46,7 @@ BaseLists ReadKeys(Report& report, Settings& settings, const FieldSource& source
   FieldReader field(report, source);
   ForEachKeyLine(report, field, "  Error reading BASE field (ret=%d) str: %10s ...\n",
                  [&](const KeyLine& line) {
-                   ApplyKey(kListKeys, line, lists);
-                   ApplySettingKey(line, settings);
+                   return ApplyKey(kListKeys, line, lists) || ApplySettingKey(line, settings);
                  });
   field.Close();
   return lists;

@@ -35,6 +35,7 @@ struct Command {
   void (*run)(Job&, const JobString&);
   WithoutArguments bare;
   const char* bareMessage = nullptr;
+  bool (*knowsWord)(std::string_view) = nullptr;  // for a command that does nothing with other first words
 };
 
 void StopCommand(Job& job, const JobString& /*line*/) { job.stopped = true; }
@@ -48,8 +49,8 @@ void DebugJob(Job& job, const JobString& /*line*/) {
 constexpr Command kCommands[] = {
     // The run
     {"BASE", BaseCommand, Fatal, "Bad BASE string. (ret=%d).\n"},
-    {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n"},
-    {"PLOT", PlotCommand, Fatal, "Bad PLOT string. (ret=%d).\n"},
+    {"PRINT", PrintCommand, Fatal, "Bad PRINT string. (ret=%d).\n", IsPrintWord},
+    {"PLOT", PlotCommand, Fatal, "Bad PLOT string. (ret=%d).\n", IsPlotWord},
     {"DEBUG", DebugJob, Runs},
     {"STOP", StopCommand, Runs},
 
@@ -111,19 +112,50 @@ void RunWatched(Job& job, const Command& command, const JobString& line) {
       std::string(command.keyword).c_str());
 }
 
-void RunCommand(Job& job, const Command& command, const std::string& text) {
-  const std::optional<JobString> line = ParseJobString(text);
-  if (line || command.bare == Runs) return RunWatched(job, command, line.value_or(JobString{}));
-  if (command.bare == Fatal) FatalError(command.bareMessage, kNoArgumentsCode);
-  job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
+/// Lines of data fields that begin like commands. The interpreter passes them on its way.
+constexpr std::string_view kFieldWords[] = {"RENUM", "POTCOEFG"};
+
+/// The word of a line such as "MINIMISE=GEDSMS,1-1": capitals, and digits after the first, then "=".
+std::string_view CommandLikeWord(std::string_view text) {
+  if (text.empty() || text[0] < 'A' || text[0] > 'Z') return {};
+  const auto end = text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  if (end == std::string_view::npos || text[end] != '=') return {};
+  for (const std::string_view word : kFieldWords) {
+    if (text.starts_with(word)) return {};
+  }
+  return text.substr(0, end);
+}
+
+/// Arguments run to the end of the line, so a comment there counts as more of them.
+void WarnOfComment(Job& job, const Command& command, const NumberedLine& line) {
+  const auto mark = line.text.find_first_of("#;", command.keyword.size());
+  if (mark == std::string_view::npos) return;
+  WarnOfLine(job.report, Trimmed(line.text.substr(mark)), "is read as arguments, not as a comment", line, "");
+}
+
+void RunCommand(Job& job, const Command& command, const NumberedLine& text) {
+  if (command.bare == Runs) return RunWatched(job, command, {});
+  const std::optional<JobString> line = ParseJobString(text.text);
+  if (!line) {
+    if (command.bare == Fatal) FatalError(command.bareMessage, kNoArgumentsCode);
+    return job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
+  }
+  WarnOfComment(job, command, text);
+  if (command.knowsWord && !line->strs.empty() && !command.knowsWord(line->strs.front())) {
+    const std::string problem = "is no " + std::string(command.keyword) + " word";
+    return WarnOfLine(job.report, line->strs.front(), problem.c_str(), text);
+  }
+  RunWatched(job, command, *line);
 }
 
 /// A line that begins with no keyword is a comment, or belongs to a data field.
-void RunLine(Job& job, const std::string& text) {
-  if (ReportIfTooLong(job.report, kLineLimit, text)) return;
+void RunLine(Job& job, const NumberedLine& line) {
+  if (ReportIfTooLong(job.report, kLineLimit, line.text)) return;
   for (const Command& command : kCommands) {
-    if (text.starts_with(command.keyword)) return RunCommand(job, command, text);
+    if (line.text.starts_with(command.keyword)) return RunCommand(job, command, line);
   }
+  const std::string_view word = CommandLikeWord(line.text);
+  if (!word.empty()) WarnOfLine(job.report, word, "is no command", line);
 }
 
 }  // namespace
@@ -131,9 +163,10 @@ void RunLine(Job& job, const std::string& text) {
 void Main(Job& job) {
   const File file = OpenInput(job.JobFileName);
   if (!file) FatalError("Error while open file %s \n", job.JobFileName.c_str());
-  for (std::string text; !job.stopped && ReadLine(file.get(), text);) {
+  std::string text;
+  for (int number = 1; !job.stopped && ReadLine(file.get(), text); ++number) {
     PausePoint();
-    RunLine(job, text);
+    RunLine(job, {number, text});
   }
 }
 

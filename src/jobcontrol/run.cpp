@@ -97,7 +97,7 @@ int EndEarly(Job& job, const Halt& halt) {
 
 int RunJobFile(Job& job) {
   if (!OpenInput(job.JobFileName)) {
-    job.report.Screen("Error while open job file!");
+    job.report.Screen("Error while open job file!\n%s\n", job.JobFileName.c_str());
     return kFailure;
   }
   StartReport(job, CreateNumberedReport(job));

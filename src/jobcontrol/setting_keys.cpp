@@ -126,6 +126,8 @@ constexpr Key<Settings> kSettingKeys[] = {
 
 }  // namespace
 
-void ApplySettingKey(const KeyLine& line, Settings& settings) { ApplyKey(kSettingKeys, line, settings); }
+bool ApplySettingKey(const KeyLine& line, Settings& settings) {
+  return ApplyKey(kSettingKeys, line, settings);
+}
 
 }  // namespace gado

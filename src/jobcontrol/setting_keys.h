@@ -5,7 +5,8 @@
 
 namespace gado {
 
-/// Changes the setting that a line of the base field names, if it names one and its value is accepted.
-void ApplySettingKey(const KeyLine& line, Settings& settings);
+/// Changes the setting that a line of the base field names, if its value is accepted. False if the line
+/// names no setting.
+bool ApplySettingKey(const KeyLine& line, Settings& settings);
 
 }  // namespace gado

@@ -63,6 +63,7 @@ struct ZmParam {
   std::string name;
   double value = 0, sigma = 0;
   int group = 0;
+  bool operator==(const ZmParam&) const = default;
 };
 
 /// One of the three values on a z-matrix line.
@@ -71,6 +72,7 @@ struct ZmSlot {
   PrmType type = PrmType::Bond;  // the class of the parameter
   int par = -1;                  // its index in that class; -1 where one of the first three lines has none
   double coef = 1;               // -1 where the name has a leading "-"
+  bool operator==(const ZmSlot&) const = default;
 };
 
 /// How one atom is placed.
@@ -79,6 +81,7 @@ struct ZmLine {
   bool cartesian = false;
   int agn = 0;                  // the subtype of an internal line, -4..4; its sign picks a mirror image
   std::array<ZmSlot, 3> slots;  // in the order of the line: the three pairs, or x, y, z
+  bool operator==(const ZmLine&) const = default;
 };
 
 struct ZMatrix {
@@ -89,12 +92,22 @@ struct ZMatrix {
   std::vector<ZmParam>& Params(PrmType type) { return this->*ClassOf(type); }
   const std::vector<ZmParam>& Params(PrmType type) const { return this->*ClassOf(type); }
 
+  bool operator==(const ZMatrix&) const = default;
+
  private:
   static constexpr std::vector<ZmParam> ZMatrix::*ClassOf(PrmType type) {
     if (type == PrmType::Bond) return &ZMatrix::bonds;
     if (type == PrmType::Angle) return &ZMatrix::angles;
     return type == PrmType::Dihedral ? &ZMatrix::dihedrals : &ZMatrix::carts;
   }
+};
+
+/// What a refinement found about the groups that move a record's geometry. It holds for the z-matrix that the
+/// refinement left, and no longer once a value, a group or a sigma has changed.
+struct GroupCovariance {
+  std::vector<int> groups;  // each refined as one variable, wherever its members are
+  Matrix covariance;        // in the order of `groups`, from 1; Angstrom and radians
+  ZMatrix zm;               // as the refinement left it
 };
 
 inline constexpr PrmType kZmClasses[] = {PrmType::Bond, PrmType::Angle, PrmType::Dihedral, PrmType::Cart};
@@ -182,6 +195,7 @@ struct Molecule {
   bool hasCoords = false;   // a list of terms names the atoms but does not place them
   ZMatrix zm;
   bool coordsOutdated = false;  // a z-matrix parameter has changed since the atoms were placed
+  std::optional<GroupCovariance> covariance;
   std::vector<IntCoord> vibCoords, redCoords;
 
   // Scattering

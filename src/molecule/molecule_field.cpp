@@ -86,13 +86,19 @@ constexpr Key<Molecule> kMoleculeKeys[] = {
     {"ErrRotC", ErrRotKey<2>},
 };
 
-/// A second record of a name could never be found by it.
-void RequireDistinct(const std::string& owner, const char* key, const std::vector<std::string>& names) {
-  for (auto name = names.begin(); name != names.end(); ++name) {
-    if (std::find(names.begin(), name, *name) != name) {
-      FatalError("%s> [%s] names %s twice. \n", owner.c_str(), key, name->c_str());
+/// The names once each. A name given twice would make a second record that no command could reach.
+std::vector<std::string> DistinctNames(Report& report, const char* key,
+                                       const std::vector<std::string>& names) {
+  std::vector<std::string> distinct;
+  for (const std::string& name : names) {
+    if (std::ranges::find(distinct, name) == distinct.end()) {
+      distinct.push_back(name);
+    } else {
+      report.OutPrint("Warning! Molecule %s is named twice in [%s]. The second is ignored.\n", name.c_str(),
+                      key);
     }
   }
+  return distinct;
 }
 
 /// The walk through the fields of the molecules and of the records that they name.
@@ -166,8 +172,8 @@ void MolPostRead(Reading& reading, Molecule& mol) {
     FatalError("%s> A static molecule has no pseudoconformers: set gedmodel = dynamic or drop psconfs. \n",
                mol.name.c_str());
   }
-  RequireDistinct(mol.name, "psconfs", mol.psconfs);
-  RequireDistinct(mol.name, "isotopmols", mol.isotopmols);
+  mol.psconfs = DistinctNames(reading.report, "psconfs", mol.psconfs);
+  mol.isotopmols = DistinctNames(reading.report, "isotopmols", mol.isotopmols);
   if (MolIsDynamic(mol)) MakePseudoconformers(reading, mol);
   if (mol.isotopmols.empty()) return;
   mol.isotopomers = MakeChildren(reading, mol, mol.isotopmols, Count(mol.isotopmols), MolKind::Isotopomer);
@@ -177,7 +183,7 @@ void MolPostRead(Reading& reading, Molecule& mol) {
 void ReadKeys(Report& report, const FieldSource& source, Molecule& mol) {
   FieldReader field(report, source);
   ForEachKeyLine(report, field, "Error reading Mol field (ret=%d) str: %10s ...\n",
-                 [&](const KeyLine& line) { ApplyKey(kMoleculeKeys, line, mol); });
+                 [&](const KeyLine& line) { return ApplyKey(kMoleculeKeys, line, mol); });
 }
 
 void MolReadField(Reading& reading, Molecule& mol) {
@@ -194,8 +200,8 @@ void MolReadField(Reading& reading, Molecule& mol) {
 
 }  // namespace
 
-Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& names) {
-  RequireDistinct("BASE", "molecules", names);
+Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& listed) {
+  const std::vector<std::string> names = DistinctNames(report, "molecules", listed);
   Reading reading{report, path};
   Molecules molecules(names.size());
   for (int k = 0; k < Count(names); ++k) {

@@ -128,10 +128,10 @@ std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms)
   return std::nullopt;
 }
 
-void MolCalcRotConsts(Report& report, Molecule& mol, bool toAxes) {
+void MolCalcRotConsts(Report& report, Molecule& mol) {
   const auto compute = [&](Molecule& record) {
     MolSpesrAll(report, record);
-    const auto constants = MolInertia(record.atoms, toAxes);
+    const auto constants = MolInertia(record.atoms);
     for (int axis = 0; axis < Count(constants); ++axis) record.rot[axis].calculated = constants[axis];
   };
   compute(mol);

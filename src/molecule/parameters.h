@@ -36,8 +36,7 @@ bool MolGroupUsed(const Molecules& molecules, int group);
 std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms);
 
 /// Computes the rotational constants of the molecule and of its isotopomers from the present parameters.
-/// With `toAxes` their atoms are also moved to the principal axes. An isotopomer without a geometry of its
-/// own is left out, with constants of 0.
-void MolCalcRotConsts(Report& report, Molecule& mol, bool toAxes = false);
+/// An isotopomer without a geometry of its own is left out, with constants of 0.
+void MolCalcRotConsts(Report& report, Molecule& mol);
 
 }  // namespace gado

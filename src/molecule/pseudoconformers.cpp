@@ -52,14 +52,14 @@ void Interpolate(Report& report, Molecule& mol, const std::string& label,
     x.push_back(GdynGetCoord(named));
     y.push_back(quantity(named));
   }
-  const LinearFit fit = svdfit(x, y, {}, mol.DynRelaxPln, basis_power);
-  if (!std::isfinite(fit.chisq)) {
+  const PolynomialFit fit = svdfit_polynomial(x, y, mol.DynRelaxPln);
+  if (!std::isfinite(fit.inU.chisq)) {
     FatalError("%s> Values of %s are too large to interpolate. \n", mol.name.c_str(), label.c_str());
   }
-  report.OutPrint("%s:[err %1.3e] => ", label.c_str(), fit.chisq);
-  for (const double coefficient : fit.a) report.Write("% f ", coefficient);
+  report.OutPrint("%s:[err %1.3e] => ", label.c_str(), fit.inU.chisq);
+  for (const double coefficient : fit.InX()) report.Write("% f ", coefficient);
   report.Write(" \n");
-  for (Molecule& extra : ExtraPs(mol)) quantity(extra) = polynomial(fit.a, GdynGetCoord(extra));
+  for (Molecule& extra : ExtraPs(mol)) quantity(extra) = fit(GdynGetCoord(extra));
 }
 
 bool IsNonRigid(PrmType type, const ZmParam& param) {
@@ -125,7 +125,9 @@ void GdynStructPolynoms(Report& report, Molecule& mol) {
   for (const PrmType type : kZmClasses) {
     const std::vector<ZmParam>& params = mol.ps.front().zm.Params(type);
     for (int k = 0; k < Count(params); ++k) {
-      if (IsNonRigid(type, params[k])) continue;
+      // The coordinate has its places already. A Cartesian coordinate of its group is no coordinate of the
+      // motion, and keeps the value of the first.
+      if (params[k].group == kNonRigidGroup) continue;
       Interpolate(report, mol, Format("%10s", params[k].name.c_str()),
                   [&](Molecule& record) -> double& { return record.zm.Params(type)[k].value; });
     }

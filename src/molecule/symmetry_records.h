@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "numeric/vec3.h"
+
 // What a molecule keeps of its symmetry and its vibrations. Atoms are counted without the dummy atoms here,
 // and Cartesian coordinate 3a + x is axis x of atom a.
 
@@ -36,6 +38,11 @@ struct MolSymmetry {
   int pointGroup = 0;                      // index into the table of point groups
   std::vector<SymElement> primaryElems;    // found in the geometry; the identity comes first
   std::vector<SymElement> secondaryElems;  // inverses and powers of the axes
+
+  // What the search was made of, so that a result is not used for a molecule that has changed since.
+  std::vector<Vec3> positions;  // Angstrom
+  std::vector<double> masses;   // atomic mass units
+  double tolerance = 0;         // SymTol
 };
 
 /// The symbol of an irreducible representation with one bit for each of its parts; 0 is none.

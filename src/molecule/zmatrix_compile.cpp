@@ -117,25 +117,26 @@ bool MakeAtoms(Report& report, const std::vector<ZmCard>& cards, Molecule& trial
   });
 }
 
-/// Reports every parameter whose value is not accepted; `message` takes its name and value.
-template <class Accept>
-bool CheckRange(Report& report, const std::vector<ZmParam>& params, const char* message, Accept accept) {
+/// What the reader says of a value that it does not accept, with the name and the value as written.
+struct RangeMessage {
+  PrmType type;
+  const char* message;
+};
+constexpr RangeMessage kRangeMessages[] = {{PrmType::Bond, "  Bad bond length %s (%f)\n"},
+                                           {PrmType::Angle, "  Bad bond angle %s (%1.15f)\n"},
+                                           {PrmType::Dihedral, "  Bad dihedral angle %s (%f)\n"}};
+
+/// Every class is looked at whole, so that one reading shows all that is wrong.
+bool CheckRanges(Report& report, AngleUnit unit, const ZMatrix& zm) {
   bool passed = true;
-  for (const ZmParam& param : params) {
-    if (accept(param.value)) continue;
-    report.OutPrint(message, param.name.c_str(), param.value);
-    passed = false;
+  for (const auto& [type, message] : kRangeMessages) {
+    for (const ZmParam& param : zm.Params(type)) {
+      if (ZmValueAccepted(type, unit, param.value)) continue;
+      report.OutPrint(message, param.name.c_str(), param.value);
+      passed = false;
+    }
   }
   return passed;
-}
-
-bool CheckRanges(Report& report, AngleUnit unit, const ZMatrix& zm) {
-  const double straight = unit == AngleUnit::Degree ? 180 : kPi;
-  return CheckRange(report, zm.bonds, "  Bad bond length %s (%f)\n", [](double r) { return r > 0; }) &&
-         CheckRange(report, zm.angles, "  Bad bond angle %s (%1.15f)\n",
-                    [&](double angle) { return angle >= 0 && angle <= straight; }) &&
-         CheckRange(report, zm.dihedrals, "  Bad dihedral angle %s (%f)\n",
-                    [&](double angle) { return std::abs(angle) < 2 * straight; });
 }
 
 void ConvertToRadians(AngleUnit unit, ZMatrix& zm) {
@@ -203,6 +204,13 @@ std::optional<Molecule> BuildTrial(Report& report, const Settings& settings, con
 }
 
 }  // namespace
+
+bool ZmValueAccepted(PrmType type, AngleUnit unit, double value) {
+  const double straight = unit == AngleUnit::Degree ? 180 : kPi;
+  if (type == PrmType::Bond) return value > 0;
+  if (type == PrmType::Angle) return value >= 0 && value <= straight;
+  return type != PrmType::Dihedral || std::abs(value) < 2 * straight;
+}
 
 bool RFZM(Report& report, const Settings& settings, Molecule& mol, const ZmField& field) {
   TraceZmInput(report, settings.debug, mol.name, field);

@@ -1,6 +1,7 @@
 #include "numeric/svd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/count.h"
 
@@ -72,6 +73,37 @@ double polynomial(Values a, double x) {
     value = value * x + *coefficient;
   }
   return value;
+}
+
+std::vector<double> PolynomialFit::InX() const {
+  // u^k = (x - centre)^k / halfWidth^k, expanded by the binomial theorem.
+  std::vector<double> inX(inU.a.size());
+  for (int k = 0; k < Count(inU.a); ++k) {
+    double binomial = 1;  // k over j, from j = k down
+    for (int j = k; j >= 0; --j) {
+      inX[j] += inU.a[k] * binomial * std::pow(-centre, k - j) / std::pow(halfWidth, k);
+      binomial = binomial * j / (k - j + 1);
+    }
+  }
+  return inX;
+}
+
+PolynomialFit svdfit_polynomial(Values x, Values y, int terms) {
+  PolynomialFit fit;
+  if (!x.empty()) {
+    const auto [low, high] = std::ranges::minmax(x);
+    fit.centre = (low + high) / 2;
+    if (high > low) fit.halfWidth = (high - low) / 2;
+  }
+  std::vector<double> u;
+  for (const double point : x) u.push_back((point - fit.centre) / fit.halfWidth);
+  std::vector<double> distinct = u;
+  std::ranges::sort(distinct);
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  const int determined = std::min(terms, Count(distinct));
+  fit.inU = svdfit(u, y, {}, std::max(determined, 1), basis_power);
+  fit.inU.a.resize(terms);
+  return fit;
 }
 
 }  // namespace gado

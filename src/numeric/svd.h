@@ -54,4 +54,22 @@ LinearFit svdfit(Values x, Values y, Values sig, int terms, const Basis& basis);
 /// a[0] + a[1] x + a[2] x^2 + ...: the value of a fit on basis_power.
 double polynomial(Values a, double x);
 
+/// A polynomial fitted on basis_power in u = (x - centre) / halfWidth, which runs from -1 to 1 over the
+/// points. In x itself the powers of a wide range differ so much in size that svdfit would drop some of them,
+/// and the curve would no longer pass near its points.
+struct PolynomialFit {
+  LinearFit inU;
+  double centre = 0, halfWidth = 1;
+
+  double operator()(double x) const { return polynomial(inU.a, (x - centre) / halfWidth); }
+
+  /// The coefficients of the powers of x.
+  std::vector<double> InX() const;
+};
+
+/// The least-squares polynomial of `terms` coefficients through points of weight 1. Of more coefficients than
+/// there are distinct abscissae, only that many are fitted and the others are 0: the polynomial through the
+/// points. Any more would be free, and the fit of the smallest norm would swing far between the points.
+PolynomialFit svdfit_polynomial(Values x, Values y, int terms);
+
 }  // namespace gado

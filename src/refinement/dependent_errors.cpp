@@ -19,7 +19,9 @@ namespace gado {
 namespace {
 
 constexpr double kFirstStep = 1e-5;  // Angstrom or radians
-constexpr double kDerivativeTarget = 1e-9;
+
+/// Of a derivative: far below what the errors printed from it can show.
+constexpr double kDerivativeTarget = 1e-6;
 
 /// Two axes along which the masses spread alike to within this part belong to a symmetric top.
 constexpr double kSameSpread = 1e-4;
@@ -34,7 +36,7 @@ struct Group {
   double sigma = 0;
 };
 
-/// The groups that contribute, each as its first parameter describes it.
+/// Every group of the record, each as its first parameter describes it.
 std::vector<Group> CollectGroups(const ZMatrix& zm) {
   std::vector<Group> groups;
   for (const PrmType type : kZmClassesCartFirst) {
@@ -43,8 +45,53 @@ std::vector<Group> CollectGroups(const ZMatrix& zm) {
       groups.push_back({param.group, type, param.sigma});
     }
   }
-  std::erase_if(groups, [](const Group& group) { return group.sigma == 0; });
   return groups;
+}
+
+/// What the last refinement left, if the z-matrix is still the one that it was found for.
+const GroupCovariance* CurrentCovariance(const Molecule& record) {
+  return record.covariance && record.covariance->zm == record.zm ? &*record.covariance : nullptr;
+}
+
+/// The groups that contribute, with their covariance.
+struct GroupErrors {
+  std::vector<Group> groups;
+  Matrix covariance;  // in the order of `groups`, from 1
+  ErrorSource source = ErrorSource::None;
+};
+
+/// Where the group stands in the covariance, from 1; 0 where it does not.
+int IndexIn(const GroupCovariance* refined, int group) {
+  if (!refined) return 0;
+  const auto found = std::ranges::find(refined->groups, group);
+  return found == refined->groups.end() ? 0 : 1 + static_cast<int>(found - refined->groups.begin());
+}
+
+GroupErrors ErrorsOfGroups(const Molecule& record) {
+  const GroupCovariance* refined = CurrentCovariance(record);
+  std::vector<Group> groups;
+  std::vector<int> indices;  // as IndexIn gives them
+  bool fromCovariance = false, fromSigmas = false;
+  for (const Group& group : CollectGroups(record.zm)) {
+    const int index = IndexIn(refined, group.number);
+    if (index > 0 ? refined->covariance(index, index) <= 0 : group.sigma == 0) continue;
+    (index > 0 ? fromCovariance : fromSigmas) = true;
+    groups.push_back(group);
+    indices.push_back(index);
+  }
+  GroupErrors errors{groups, Matrix(1, Count(groups), 1, Count(groups))};
+  for (int a = 0; a < Count(groups); ++a) {
+    for (int b = 0; b < Count(groups); ++b) {
+      if (indices[a] > 0 && indices[b] > 0) {
+        errors.covariance(a + 1, b + 1) = refined->covariance(indices[a], indices[b]);
+      } else if (a == b) {
+        errors.covariance(a + 1, a + 1) = groups[a].sigma * groups[a].sigma;
+      }
+    }
+  }
+  errors.source = fromCovariance ? (fromSigmas ? ErrorSource::Both : ErrorSource::Covariance)
+                                 : (fromSigmas ? ErrorSource::Sigmas : ErrorSource::None);
+  return errors;
 }
 
 /// A record with the geometry alone, placed from the z-matrix.
@@ -61,35 +108,47 @@ Molecule PlacedCopy(Report& report, const Molecule& mol, const Group& shifted = 
 /// Measures all quantities at once on a geometry that lies close to `base`.
 using Measure = std::function<std::vector<double>(const Molecule& shifted)>;
 
-/// Adds each quantity's (sigma dq/dg)^2. All derivatives try the same shifts, so each is placed only once.
-void AddVariances(Report& report, const Molecule& base, const Group& group, const Measure& measure,
-                  std::vector<double>& variances) {
+/// The derivative of each quantity along the group. All derivatives try the same shifts, so each is placed
+/// only once.
+std::vector<double> Slopes(Report& report, const Molecule& base, const Group& group, const Measure& measure,
+                           int count) {
   std::map<double, std::vector<double>> measured;
-  for (int q = 0; q < Count(variances); ++q) {
+  std::vector<double> slopes;
+  for (int q = 0; q < count; ++q) {
     const auto rFromParam = [&](double shift) {
       std::vector<double>& values = measured[shift];
       if (values.empty()) values = measure(PlacedCopy(report, base, group, shift));
       return values[q];
     };
-    const double error = group.sigma * dfridr(rFromParam, 0, kFirstStep, kDerivativeTarget).value;
-    variances[q] += error * error;
+    slopes.push_back(dfridr(rFromParam, 0, kFirstStep, kDerivativeTarget).value);
   }
+  return slopes;
 }
 
 /// `measureAround` is given the unshifted geometry, and only if there is anything to propagate.
-std::vector<double> Propagate(Report& report, const Molecule& mol, int count,
-                              const std::function<Measure(const Molecule& base)>& measureAround) {
-  std::vector<double> sums(count);
-  const std::vector<Group> groups = CollectGroups(mol.zm);
-  if (groups.empty()) return sums;
+DependentErrors Propagate(Report& report, const Molecule& mol, int count,
+                          const std::function<Measure(const Molecule& base)>& measureAround) {
+  const GroupErrors errors = ErrorsOfGroups(mol);
+  DependentErrors result{std::vector<double>(count), errors.source};
+  if (errors.groups.empty()) return result;
   const Molecule base = PlacedCopy(report, mol);
   const Measure measure = measureAround(base);
-  for (const Group& group : groups) {
+  std::vector<std::vector<double>> slopes;
+  for (const Group& group : errors.groups) {
     PausePoint();
-    AddVariances(report, base, group, measure, sums);
+    slopes.push_back(Slopes(report, base, group, measure, count));
   }
-  for (double& sum : sums) sum = std::sqrt(sum);
-  return sums;
+  for (int q = 0; q < count; ++q) {
+    double variance = 0;
+    for (int a = 0; a < Count(slopes); ++a) {
+      for (int b = 0; b < Count(slopes); ++b) {
+        variance += slopes[a][q] * errors.covariance(a + 1, b + 1) * slopes[b][q];
+      }
+    }
+    // A covariance is never negative definite; rounding may make it look so where it is singular.
+    result.sigmas[q] = std::sqrt(std::max(variance, 0.0));
+  }
+  return result;
 }
 
 /// How much the quantities have changed. A torsion takes the short way round, so that it passes smoothly
@@ -140,7 +199,7 @@ std::vector<double> InFollowedAxes(PrincipalAxes frame, std::span<const Atom> ba
 
 }  // namespace
 
-std::vector<double> DepSigma(Report& report, const Molecule& mol, std::span<const GeomItem> quantities) {
+DependentErrors DepSigma(Report& report, const Molecule& mol, std::span<const GeomItem> quantities) {
   return Propagate(report, MolFirstStatic(mol), Count(quantities), [&](const Molecule& base) {
     std::vector<GeomItem> before(quantities.begin(), quantities.end());
     for (GeomItem& item : before) item.value = GeomValue(item.type, item.atoms, base);
@@ -148,12 +207,12 @@ std::vector<double> DepSigma(Report& report, const Molecule& mol, std::span<cons
   });
 }
 
-std::vector<Vec3> DepSigmaOfXyz(Report& report, const Molecule& mol) {
+XyzErrors DepSigmaOfXyz(Report& report, const Molecule& mol) {
   // A dynamic molecule stands for its first pseudoconformer. Atoms of its own that the pseudoconformer lacks
   // (made from the labels of a term field) have no parameter that could give them an error.
   const Molecule& first = MolFirstStatic(mol);
   const Molecule& record = Count(first.atoms) == Count(mol.atoms) ? first : mol;
-  const std::vector<double> sigmas =
+  const DependentErrors propagated =
       Propagate(report, record, 3 * Count(record.atoms), [](const Molecule& base) {
         const PrincipalAxes frame = FindPrincipalAxes(base.atoms);
         std::vector<Atom> inFrame = base.atoms;
@@ -162,8 +221,11 @@ std::vector<Vec3> DepSigmaOfXyz(Report& report, const Molecule& mol) {
           return InFollowedAxes(frame, inFrame, shifted.atoms);
         };
       });
-  std::vector<Vec3> errors;
-  for (int i = 0; i < Count(sigmas); i += 3) errors.push_back({sigmas[i], sigmas[i + 1], sigmas[i + 2]});
+  const std::vector<double>& sigmas = propagated.sigmas;
+  XyzErrors errors{{}, propagated.source};
+  for (int i = 0; i < Count(sigmas); i += 3) {
+    errors.sigmas.push_back({sigmas[i], sigmas[i + 1], sigmas[i + 2]});
+  }
   return errors;
 }
 

@@ -203,6 +203,8 @@ void MinStatistics(Report& report, const Settings& settings, MinContext& ctx, do
   std::vector<double> sigmas(ctx.VarCount());
   for (int i = 0; i < ctx.VarCount(); ++i) sigmas[i] = estimates.Sigma(i).value_or(0);
   MinStoreSigmas(ctx, sigmas);
+  MinStoreCovariance(
+      ctx, estimates.Ssq ? std::optional(Covariance(estimates.step.inverse, *estimates.Ssq)) : std::nullopt);
 
   PrintCorrelations(report, ctx, estimates.step.inverse);
   if (estimates.Ssq) PrintEllipsoid(report, estimates.step.svd, *estimates.Ssq);

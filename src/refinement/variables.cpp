@@ -207,6 +207,32 @@ void MinStoreSigmas(MinContext& ctx, Values sigmas) {
   }
 }
 
+void MinStoreCovariance(MinContext& ctx, const std::optional<Matrix>& covariance) {
+  std::vector<int> geometric;
+  for (int i = 0; i < ctx.VarCount(); ++i) {
+    if (IsZmClass(ctx.Vars[i].Type)) geometric.push_back(i);
+  }
+  std::optional<GroupCovariance> found;
+  if (covariance && !geometric.empty()) {
+    const int count = Count(geometric);
+    found.emplace().covariance = Matrix(1, count, 1, count);
+    for (int a = 0; a < count; ++a) {
+      found->groups.push_back(ctx.Vars[geometric[a]].Group);
+      for (int b = 0; b < count; ++b) {
+        found->covariance(a + 1, b + 1) = (*covariance)(geometric[a] + 1, geometric[b] + 1);
+      }
+    }
+  }
+  for (const int i : geometric) {
+    for (const MinLink& link : ctx.Vars[i].moves) {
+      ForEachStatic(ctx.Record(link.record), [&](Molecule& record) {
+        record.covariance = found;
+        if (found) record.covariance->zm = record.zm;
+      });
+    }
+  }
+}
+
 bool IsLastFraction(const MinContext& ctx, const MinVar& var) {
   return var.Type == Xmol && var.K == Count(ctx.molecules) - 1;
 }

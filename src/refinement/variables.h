@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/report.h"
 #include "base/settings.h"
 #include "base/tokens.h"
@@ -19,6 +21,10 @@ double MinGetVarValue(const MinContext& ctx, int i);
 
 /// Gives every parameter the standard deviation of the variable that moves it.
 void MinStoreSigmas(MinContext& ctx, Values sigmas);
+
+/// Gives every record whose geometry the variables move the covariance of those variables, taken from that
+/// of all variables (from 1). Without one, takes away what an earlier refinement left there.
+void MinStoreCovariance(MinContext& ctx, const std::optional<Matrix>& covariance);
 
 /// The fraction of a mixture's last molecule is what the others leave, so a variable cannot move it.
 bool IsLastFraction(const MinContext& ctx, const MinVar& var);

@@ -147,6 +147,11 @@ const MolSymmetry& SymFindPointGroup(Report& report, const Settings& settings, M
 
   MolSymmetry symmetry;
   symmetry.primaryElems = SymFindElements(atoms, settings.SymTol);
+  for (const Atom& atom : atoms) {
+    symmetry.positions.push_back(atom.r);
+    symmetry.masses.push_back(atom.mass);
+  }
+  symmetry.tolerance = settings.SymTol;
   if (const std::optional<int> group = IdentifyGroup(symmetry.primaryElems)) {
     symmetry.pointGroup = *group;
     SymAddPowers(symmetry);
@@ -159,8 +164,14 @@ const MolSymmetry& SymFindPointGroup(Report& report, const Settings& settings, M
 }
 
 const MolSymmetry& KnownSymmetry(Report& report, const Settings& settings, Molecule& mol) {
-  const bool known = mol.symmetry && Count(mol.symmetry->primaryElems[0].perm) == Count(RealAtoms(mol));
-  return known ? *mol.symmetry : SymFindPointGroup(report, settings, mol);
+  if (!mol.symmetry) return SymFindPointGroup(report, settings, mol);
+  MolSpesr(report, mol);
+  const MolSymmetry& known = *mol.symmetry;
+  const std::vector<Atom> atoms = RealAtoms(mol);
+  const bool same = known.tolerance == settings.SymTol && Count(known.positions) == Count(atoms) &&
+                    std::ranges::equal(atoms, known.positions, {}, &Atom::r) &&
+                    std::ranges::equal(atoms, known.masses, {}, &Atom::mass);
+  return same ? known : SymFindPointGroup(report, settings, mol);
 }
 
 std::vector<SymElement> AllElements(const MolSymmetry& symmetry) {

@@ -18,7 +18,8 @@ std::vector<Atom> RealAtoms(const Molecule& mol);
 /// A molecule without a geometry is fatal.
 const MolSymmetry& SymFindPointGroup(Report& report, const Settings& settings, Molecule& mol);
 
-/// The result of the latest search, even if the atoms have moved since; it searches only if there was none.
+/// The result of the latest search while the atoms, their masses and SymTol are those that it was made of;
+/// otherwise a new search.
 const MolSymmetry& KnownSymmetry(Report& report, const Settings& settings, Molecule& mol);
 
 inline const PointGroup& GroupOf(const MolSymmetry& symmetry) { return PointGroups()[symmetry.pointGroup]; }

@@ -88,10 +88,16 @@ TEST(FieldReader, DeliversWholeLinesOfTheFirstField) {
   Capture out;
   const std::string filler(297, 'x');
   EXPECT_EQ(Lines(out, " <a>\n<a> rest\r\none\r\n\n</a>\n<a>\ntwo\n</a>\n"), "[one\n][\n]");
-  EXPECT_EQ(Lines(out, "<a>\nno end tag"), "[no end tag]");
   EXPECT_EQ(Lines(out, filler.substr(0, 98) + "<a>\nnot yet\n<a>" + filler + "\n" + filler + "</a>\n</a>"),
             "[" + filler + "</a>\n]");
   EXPECT_EQ(out.Text(), "");
+}
+
+TEST(FieldReader, EndsAFieldWithoutEndTagAtTheEndOfTheFileAndSaysWhereItBegan) {
+  Capture out;
+  EXPECT_EQ(Lines(out, "x\r\n<a\n\n<a>\nno end tag"), "[no end tag]");
+  EXPECT_EQ(out.Text(),
+            "   End tag (</a>) not found: the field from <a> in line 4 runs to the end of the file.\n");
 }
 
 TEST(FieldReader, ReportsWhatItCannotOpen) {

@@ -63,6 +63,16 @@ TEST(BaseLists, LoseNoNameHoweverLong) {
   EXPECT_THAT(run.report, HasSubstr("    Image 12: \n      File: " + name + ".tif \n"));
 }
 
+TEST(BaseLists, AMoleculeNamedTwiceIsMadeOnce) {
+  const std::string report = RunJob(BaseField("molecules = A, B, A") +
+                                    "<A>\nformula = HF\n</A>\n<B>\nformula = CO\n</B>\nPRINT=INFO\n")
+                                 .report;
+  EXPECT_THAT(report, HasSubstr(" Warning! Molecule A is named twice in [molecules]. The second is ignored.\n"
+                                "   Reading A information field.\n   Reading B information field.\n ...Ok"));
+  EXPECT_THAT(From(report, "   [A]\n"), HasSubstr("   [B]\n"));
+  EXPECT_THAT(From(report, "   [B]\n"), Not(HasSubstr("[A]")));
+}
+
 TEST(BaseLists, ALaterFieldReplacesTheMoleculesOnlyIfItNamesSome) {
   const std::string report = RunJob(BaseField("molecules = A") + R"(<A>
 formula = HF
@@ -85,6 +95,64 @@ PRINT=INFO
   EXPECT_THAT(report, HasSubstr("   [A]\n    Brutto: HF\n"));
   EXPECT_THAT(From(report, warning), HasSubstr("   [B]\n    Brutto: CO\n"));
   EXPECT_THAT(From(report, warning), Not(HasSubstr("[A]")));
+}
+
+TEST(Typos, AreWarnedOfWithTheirLineAndThenPassedOver) {
+  const TempDir dir;
+  WriteImage(dir, "p.tif", RasterOf({{1}}));
+  const RunResult run = RunJob(dir, R"(BASE=BASE,<base>,</base>
+<base>
+molecules = M
+picfiles = p.tif
+GedBglAproxType = polynom
+  # a comment, indented
+</base>
+<M>
+  formula = HF
+  fromula = HF
+</M>
+<p.tif>
+NozToPlat = 250.0
+</p.tif>
+MINIMISE=GEDSMS,1-1,2-1
+PRINT=PARAM,all
+PLOT=SMSS
+PRINT=INFO
+)");
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* warning : {
+           " Warning! [GedBglAproxType] key is unknown. Line 5 ignored: GedBglAproxType = polynom\n",
+           " Warning! [fromula] key is unknown. Line 10 ignored: fromula = HF\n",
+           " Warning! [NozToPlat] key is unknown. Line 13 ignored: NozToPlat = 250.0\n",
+           " Warning! [MINIMISE] is no command. Line 15 ignored: MINIMISE=GEDSMS,1-1,2-1\n",
+           " Warning! [PARAM] is no PRINT word. Line 16 ignored: PRINT=PARAM,all\n",
+           " Warning! [SMSS] is no PLOT word. Line 17 ignored: PLOT=SMSS\n",
+       }) {
+    EXPECT_THAT(run.report, HasSubstr(warning));
+  }
+  EXPECT_THAT(run.report, HasSubstr("Bgl approximation type: cubic spline"));
+  EXPECT_THAT(run.report, Not(HasSubstr("indented")));
+}
+
+TEST(Typos, NoWarningForLinesThatMeanWhatTheySay) {
+  const std::string job = BaseField("molecules = M\n # settings\nMaxIter = 5  # five") + R"(<M>
+formula = HF
+</M>
+minimise=GEDSMS,1-1
+ MINIMISE=GEDSMS,1-1
+Round 1: refine the bonds
+PLATE distance=1 NtoP=500 Lam=0.05
+V2 = -7.7  10
+RENUM=1-2,2-1
+POTCOEFG=2-3
+PRINT=INFO
+# PRINT=PARAM ; of all
+STOP # the end
+)";
+  const RunResult run = RunJob(job);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.report, HasSubstr("Normal program stop."));
+  EXPECT_THAT(run.report, Not(HasSubstr("Warning")));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "base/constants.h"
 #include "base/count.h"
+#include "base/format.h"
+#include "numeric/vec3.h"
 #include "support/molecules.h"
 #include "support/program.h"
 
@@ -52,14 +54,22 @@ TEST(GeometryJobs, ReportsShowStoredValuesUntilTheyAreRefreshed) {
               HasSubstr("         0.000000         0.000000     0.000000    1.0000e+00    0.000000 \n"));
 }
 
+// The printed z-matrix is in the unit in which the job reads one, so that it reads back as the same molecule.
 TEST(GeometryJobs, AnglesFollowTheirUnit) {
+  const std::string radians = "AngleUnits = radian\n", torsion = "PRINT=TORSION,Mol,4,2,1,3\n";
   const std::string report =
-      RunJob(
-          JobWith("O\nO 1 1.4\nH 1 1.0 2 1.7\nH 2 1.0 1 1.7 3 tau\ntau 2.0 0.1 1", "AngleUnits = radian\n") +
-          "SET=TORSION,Mol,3,1,2,4,-1.5\nSPESR=Mol\nPRINT=TORSION,Mol,4,2,1,3\n" + "PRINT=GADOZM,Mol\n")
+      RunJob(JobWith("O\nO 1 1.4\nH 1 1.0 2 1.7\nH 2 1.0 1 1.7 3 tau\ntau 2.0 0.1 1", radians) +
+             "SET=TORSION,Mol,3,1,2,4,-1.5\nSPESR=Mol\n" + torsion + "PRINT=GADOZM,Mol\nPRINT=PARAMS,Mol\n")
           .report;
   EXPECT_THAT(report, HasSubstr(" Mol> Torsion(4,2,1,3)=-1.5000000000 (0.100000) \n"));
-  EXPECT_THAT(report, HasSubstr(" tau     -85.94366927         1\n"));
+  EXPECT_THAT(report, HasSubstr("\n 3 H  1    1.00000000 2    1.70000000\n"));
+  EXPECT_THAT(report, HasSubstr("\n tau      -1.50000000         1\n"));
+  EXPECT_THAT(report, HasSubstr("\n tau     -85.94366927       5.72957795         1\n"));
+
+  const std::string printed = From(From(report, "GADO Z-Matrix\n"), " 1 O");
+  const std::string again =
+      RunJob(JobWith(printed.substr(0, printed.find(" ---")), radians) + torsion).report;
+  EXPECT_THAT(again, HasSubstr(" Mol> Torsion(4,2,1,3)=-1.5000000000 (0.000000) \n"));
 }
 
 TEST(GeometryJobs, MainInertOrientNamesTheColumns) {
@@ -73,6 +83,42 @@ TEST(GeometryJobs, MainInertOrientNamesTheColumns) {
     ASSERT_EQ(Count(row), 5);
     EXPECT_NEAR(std::abs(row[2 + column]), z, 1e-11) << word;
     EXPECT_NEAR(row[4 - word.find('x')], 0, 1e-11) << word;
+  }
+}
+
+// The volume that the bonds of the carbon atom span keeps its sign in every order of the columns, and the
+// principal frame of the report is not kept.
+TEST(GeometryJobs, EveryOrderOfTheColumnsKeepsTheHandOfTheMolecule) {
+  const std::vector<std::pair<std::string, Vec3>> atoms = {{" 1  C ", {0, 0, 0}},
+                                                           {" 2  H ", {0.63, 0.63, 0.63}},
+                                                           {" 3  F ", {-0.78, -0.78, 0.78}},
+                                                           {" 4  Cl", {-1.02, 1.02, -1.02}},
+                                                           {" 5  Br", {1.11, -1.11, -1.11}}};
+  std::string xyz;
+  for (const auto& [label, r] : atoms) xyz += Format("%s %f %f %f\n", label.substr(4).c_str(), r.x, r.y, r.z);
+  const auto volume = [](const std::vector<Vec3>& r) {
+    return dot(r[2] - r[0], cross(r[3] - r[0], r[4] - r[0]));
+  };
+  std::vector<Vec3> given;
+  for (const auto& atom : atoms) given.push_back(atom.second);
+
+  for (const char* word : {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"}) {
+    const std::string report =
+        RunJob(BaseField(Format("molecules = M\nPrintMainInertXYZ = 1\nMainInertOrient = %s\n", word)) +
+               "<M>\nformula = CHFClBr\n</M>\n" + WithField("MOLXYZ=M,XYZGADO", "xyz", xyz) +
+               "PRINT=XYZ,M\n" + WithField("BASE=BASE", "again", "PrintMainInertXYZ = 0\n") + "PRINT=XYZ,M\n")
+            .report;
+    std::vector<Vec3> printed, stored;
+    for (const auto& [label, r] : atoms) {
+      const std::vector<double> principal = NumbersAfter(report, label);
+      const std::vector<double> kept = NumbersAfter(From(report, "z-matrix orientation"), label);
+      ASSERT_EQ(Count(principal), 5) << word;
+      ASSERT_EQ(Count(kept), 5) << word;
+      printed.push_back({principal[2], principal[3], principal[4]});
+      stored.push_back({kept[2], kept[3], kept[4]});
+    }
+    EXPECT_NEAR(volume(printed), volume(given), 1e-9) << word;
+    EXPECT_EQ(stored, given) << word;
   }
 }
 
@@ -156,6 +202,9 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
       {"SET=BOND,Mol,3,4,1.0", "Bad SET string. (dependent distance).\n"},
       {"SET=ANGLE,Mol,3,1,4,100.0", "Bad SET string. (dependent angle).\n"},
       {"SET=TORSION,Mol,4,1,2,6,10.0", "Bad SET string. (dependent torsion).\n"},
+      {"SET=BOND,Mol,1,2,-1.0", "Bad SET string. (bad bond length (-1.000000)).\n"},
+      {"SET=ANGLE,Mol,3,1,2,200.0", "Bad SET string. (bad bond angle (200.000000000000000)).\n"},
+      {"SET=TORSION,Mol,6,2,1,3,360.0", "Bad SET string. (bad dihedral angle (360.000000)).\n"},
       {"SPESR=1", "Bad SPESR string. (mol name not found).\n"},
       {"PRINT=BOND,Other,1,2,3", "Bad PRINT string. (incorrect atoms number).\n"},
       {"PRINT=TORSION,Mol,1,2,3,0", "Bad PRINT string. (incorrect atom number (0)).\n"},
@@ -171,6 +220,29 @@ TEST(GeometryJobs, BadLinesAreReportedAndSkipped) {
   const RunResult run = RunJob(job);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(From(run.report, " Bad SET"), expected);
+}
+
+// SET takes no value that the z-matrix field would refuse (the messages are among the bad lines above), so
+// that the printed z-matrix still reads back.
+TEST(GeometryJobs, SetRefusesWhatTheZMatrixReaderRefuses) {
+  const std::string report = RunJob(JobWith(kEthaneZMatrix) +
+                                    "SET=BOND,Mol,2,1,0.0\nSET=ANGLE,Mol,2,1,3,-0.5\n"
+                                    "SET=TORSION,Mol,3,1,2,6,-360.0\nSET=TORSION,Mol,3,1,2,6,-359.5\n"
+                                    "PRINT=GADOZM,Mol\n")
+                                 .report;
+  EXPECT_THAT(report, HasSubstr(" Bad SET string. (bad bond length (0.000000)).\n"
+                                " Bad SET string. (bad bond angle (-0.500000000000000)).\n"
+                                " Bad SET string. (bad dihedral angle (-360.000000)).\n \n Mol> GADO"));
+  EXPECT_THAT(report, HasSubstr(" 6 H  2            rch 1           acch 3 -359.50000000\n"));
+  EXPECT_THAT(report, HasSubstr("  rcc       1.53500000         1\n  rch       1.09400000         2\n"
+                                " acch     111.20000000         3\n"));
+
+  const std::string radians =
+      RunJob(JobWith("O\nH 1 1.0\nH 1 1.0 2 1.8", "AngleUnits = radian\n") +
+             "SET=ANGLE,Mol,2,1,3,3.2\nSET=ANGLE,Mol,2,1,3,3.1\nSPESR=Mol\nPRINT=ANGLE,Mol,2,1,3\n")
+          .report;
+  EXPECT_THAT(radians, HasSubstr(" Bad SET string. (bad bond angle (3.200000000000000)).\n"
+                                 " Mol> Angle(2,1,3)=3.1000000000"));
 }
 
 // The constants of the molecule do not depend on whether its isotopomer has a geometry; a fit to a constant

@@ -34,15 +34,32 @@ std::vector<CurvePoint> CurveOf(const std::string& report) {
   return curve;
 }
 
+/// The planted density at a point of the curve against s, and the printed intensity as a density.
+std::pair<double, double> PlantedAndFound(const CurvePoint& point) {
+  const double angle = 2 * std::asin(kLambda * point.x / (4 * kPi));
+  return {RingPattern(kNozzle, kLambda)(kNozzle * std::tan(angle)),
+          point.intensity * std::pow(std::cos(angle), 3)};
+}
+
 /// The curve against s is the planted one, less `lowered`, times sec^3.
 void ExpectCurve(const std::string& report, double lowered = 0) {
   const std::vector<CurvePoint> curve = CurveOf(report);
   EXPECT_GT(curve.size(), 100);
   for (const CurvePoint& point : curve) {
-    const double angle = 2 * std::asin(kLambda * point.x / (4 * kPi));
-    const double density = RingPattern(kNozzle, kLambda)(kNozzle * std::tan(angle)) - lowered;
-    EXPECT_NEAR(point.intensity * std::pow(std::cos(angle), 3) / density, 1, 0.005) << point.x;
+    const auto [planted, found] = PlantedAndFound(point);
+    EXPECT_NEAR(found / (planted - lowered), 1, 0.005) << point.x;
   }
+}
+
+/// By how much the curve lies below the planted one on the mean.
+double Lowered(const std::string& report) {
+  const std::vector<CurvePoint> curve = CurveOf(report);
+  double sum = 0;
+  for (const CurvePoint& point : curve) {
+    const auto [planted, found] = PlantedAndFound(point);
+    sum += planted - found;
+  }
+  return sum / static_cast<double>(curve.size());
 }
 
 /// 122 x 95 mm, with the sector centre 0.2 mm from an off-centre beam.
@@ -60,6 +77,19 @@ struct IntScanJob : testing::Test {
     EXPECT_LT(Distance(PairAfter(report, "Center, mm"), plate.centre), tolerance);
     EXPECT_LT(Distance(PairAfter(report, "Sector, mm"), plate.sectorCentre), tolerance);
     EXPECT_NEAR(NumbersAfter(report, "Misalignment, mm:").at(0), 0.2, 0.002);
+  }
+
+  /// Each coordinate of the two centres, and the misalignment, within so many of their printed errors.
+  void ExpectWithinErrors(const std::string& report, double errors) const {
+    for (const auto& [label, truth] :
+         {std::pair{"Center, mm", plate.centre}, {"Sector, mm", plate.sectorCentre}}) {
+      const std::vector<double> found = NumbersAfter(report, label);  // x, y and their errors
+      EXPECT_LT(std::abs(found.at(0) - truth.x), errors * found.at(2)) << label;
+      EXPECT_LT(std::abs(found.at(1) - truth.y), errors * found.at(3)) << label;
+    }
+    const std::vector<double> misalignment = NumbersAfter(report, "Misalignment, mm:");
+    EXPECT_LT(std::abs(misalignment.at(0) - Distance(plate.centre, plate.sectorCentre)),
+              errors * misalignment.at(1));
   }
 
   TempDir dir;
@@ -85,6 +115,35 @@ TEST_F(IntScanJob, APlantedPlateComesBackFromAGivenOrASoughtCentre) {
   }
 }
 
+TEST_F(IntScanJob, AFineScanIsFittedToItsOptimum) {
+  // At 600 dpi nearly every step takes the beam into another pixel.
+  scanner.dpi = 600;
+  plate = {.columns = 1181,
+           .rows = 945,
+           .centre = {25.3, 19.8},
+           .sectorCentre = {25.46, 19.68},
+           .intensity = RingPattern(kNozzle, kLambda)};
+  const std::string start = "Xc=617\nYc=467\n";  // 0.85 mm off
+  const std::string report =
+      Run("XResolution=600.0\nYResolution=600.0\nNozToPlate=250.0\n" + kNoBackground + start).report;
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+  ExpectWithinErrors(report, 3);
+  EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
+}
+
+TEST_F(IntScanJob, TheSearchFindsACentreFarFromEveryCandidate) {
+  // The candidates lie 9 pixels apart, and the beam 4.5 pixels from them along either side: 2.2 mm. Beyond
+  // about 1 mm the circles are no more even than far off.
+  plate.columns = plate.rows = 900;
+  plate.centre = {455 * 25.4 / 75, 455 * 25.4 / 75};
+  plate.sectorCentre = {plate.centre.x + 0.16, plate.centre.y - 0.12};
+  const std::string report = Run(kGeometry + kNoBackground + "IntRto=60.0").report;
+  const std::vector<double> found = NumbersAfter(report, "Center (approx):");
+  EXPECT_LT(Distance({(found.at(0) + 0.5) * 25.4 / 75, (found.at(1) + 0.5) * 25.4 / 75}, plate.centre), 0.7);
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+  ExpectCentres(report, 0.005);
+}
+
 TEST_F(IntScanJob, NeitherNewWeightsNorSpecksAtTheRimFreezeTheFit) {
   scanner = {.dpi = 200, .noise = 0.003, .dust = 0.01};
   plate.columns = 960;
@@ -94,9 +153,18 @@ TEST_F(IntScanJob, NeitherNewWeightsNorSpecksAtTheRimFreezeTheFit) {
   ExpectCentres(report, 0.005);
 }
 
-TEST_F(IntScanJob, AFitThatSettlesBeforeTheRobustWeightsSaysSo) {
-  const std::string report = Run(kGeometry + kNoBackground + kRoughCentre, "ImgIntVecNorm=100.0").report;
-  EXPECT_THAT(report, HasSubstr("Warning! The fit has settled without robust weights."));
+TEST_F(IntScanJob, OnlyAStepWithEveryClassFreeUnderRobustWeightsEndsTheFit) {
+  // With limits that any step meets, the fit must still reach the stage of the robust weights, and take a
+  // step under them.
+  for (const char* limits : {"ImgIntVecNorm=100.0\nImgCenVecNorm=100.0\nImgSecVecNorm=100.0", ""}) {
+    const std::string report = Run(kGeometry + kNoBackground + kRoughCentre, limits).report;
+    const std::string course = report.substr(0, report.find(" Optimum data are found."));
+    ASSERT_NE(course.size(), report.size()) << limits;
+    const std::string lastTwo = course.substr(course.rfind(" X^2=", course.rfind(" X^2=") - 1));
+    EXPECT_NE(lastTwo.find("(g)", lastTwo.find("(g)") + 1), std::string::npos) << lastTwo;
+    EXPECT_GT(NumbersAfter(report, "Points removed:").at(0), 0);
+    ExpectCentres(report, 0.005);
+  }
 }
 
 TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
@@ -130,7 +198,11 @@ TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
   const std::string report = Run(kGeometry, "WriteAsymBglImg=1\nWriteWeightsImg=1").report;
   EXPECT_LT(Distance(PairAfter(report, "Center, mm"), plate.centre), 0.005);
   EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
-  ExpectCurve(report, NumbersAfter(report, "asymmetric background:").at(0) / 2);
+  // What the background has in common all round a ring is taken from the curve, about half of its limit,
+  // where its knots start.
+  const double lowered = Lowered(report), BglMax = NumbersAfter(report, "asymmetric background:").at(0);
+  EXPECT_NEAR(lowered, BglMax / 2, 0.1 * BglMax);
+  ExpectCurve(report, lowered);
 
   const Raster background = ReadImage(dir, "addbgl_a.tif"), weights = ReadImage(dir, "weights_a.tif");
   EXPECT_GT(background(136, 330), background(136, 40) + 50);
@@ -149,9 +221,14 @@ TEST_F(IntScanJob, EachCentreCanBeHeld) {
   EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
   EXPECT_THAT(report, HasSubstr(Format(" %d infinity correlations.", 115 + 114 + 113 + 112)));
 
+  // Tied to the beam, the sector centre cannot take up the misalignment. The common centre then lies on
+  // the far side of the beam from the sector: there (Rs / R)^3, which falls towards the sector, is matched
+  // by a curve that falls outwards.
   const std::string together = Run(kGeometry + kNoBackground + kRoughCentre + "IntVarSecCentre=0").report;
-  EXPECT_LT(Distance(PairAfter(together, "Center, mm"), plate.centre), 0.1);
-  EXPECT_EQ(Distance(PairAfter(together, "Center, mm"), PairAfter(together, "Sector, mm")), 0);
+  const PlatePoint tied = PairAfter(together, "Center, mm");
+  EXPECT_LT(Distance(tied, plate.centre), 0.3);
+  EXPECT_GT(Distance(tied, plate.sectorCentre), Distance(plate.centre, plate.sectorCentre));
+  EXPECT_EQ(Distance(tied, PairAfter(together, "Sector, mm")), 0);
 }
 
 TEST_F(IntScanJob, TheDigitsDoNotDependOnTheThreads) {

@@ -14,6 +14,7 @@ namespace {
 
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 /// The value and three times the error in the last table of variables, after such a beginning of a row.
 std::pair<double, double> Refined(const std::string& report, const std::string& row) {
@@ -48,6 +49,15 @@ TEST(Refinement, TheExamplesFindWhatTheirCurvesWereMadeFrom) {
       EXPECT_NEAR(value, truth, error) << example << row;
     }
   }
+}
+
+TEST(Refinement, AWarningTellsThatACommentAfterTheArgumentsIsReadAsGroups) {
+  const RunResult run = RunMainExampleWith({{"2-1\n\n#", "2-1 # round 2\n\n#"}});
+  EXPECT_THAT(run.report, HasSubstr(" Warning! [# round 2] is read as arguments, not as a comment. Line 19: "
+                                    "MINIMIZE=GEDSMS,1-1,2-1 # round 2\n"));
+  const std::string last = From(run.report, "# round 2");
+  EXPECT_THAT(last, HasSubstr("\n    2        R "));
+  EXPECT_THAT(last, Not(HasSubstr("\n    1        R ")));
 }
 
 TEST(Refinement, ARigidBackgroundLineLeavesHydrogenAndTheScaleToTheFit) {

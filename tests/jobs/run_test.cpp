@@ -83,10 +83,10 @@ TEST(Run, WithoutAJobWritesNoReport) {
   const RunResult usage = Process(dir, {"a", "b"}).Finish();
   EXPECT_EQ(usage.exitCode, 0);
   EXPECT_THAT(usage.screen, StartsWith("GADO 1.5.2 release (Build: 6567) \nUsage: \n"));
-  for (const char* name : {"-cli", "."}) {
+  for (const std::string name : {"-cli", "."}) {
     const RunResult run = Process(dir, {name}).Finish();
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.screen, EndsWith("Error while open job file!"));
+    EXPECT_THAT(run.screen, EndsWith("Error while open job file!\n" + name + "\n"));
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
@@ -151,7 +151,10 @@ TEST(BaseField, ChangesOnlyWhatItNames) {
                            "units: a.u. \n", "(Wplot): 60 ", "    10.0.0.010:8 \n"}) {
     EXPECT_THAT(run.report, HasSubstr(line));
   }
-  EXPECT_THAT(run.report, Not(HasSubstr("ignored")));
+  std::string report = run.report;
+  const std::string unknown = " Warning! [maxiter] key is unknown. Line 16 ignored: maxiter=9\n";
+  ASSERT_THAT(report, HasSubstr(unknown));
+  EXPECT_THAT(report.erase(report.find(unknown), unknown.size()), Not(HasSubstr("ignored")));
 }
 
 TEST(BaseField, ReportsBadValuesAndKeepsTheSetting) {

@@ -106,6 +106,9 @@ TEST(StandardsJobs, WhatCannotBeCalibratedIsSaid) {
        "The intensity (1-1) coul'd be reprodused by standard (C6H6) \n"},
       {fixed, ChangedCurve([](IntCurve& curve) { curve.StoP = 250; }), "STANDART=1-1", 0,
        "Curve (1-1) misses the sector."},
+      {"", sound, "SECTOR=R3DIV,<s>,</s>\n<s>\n20 1\n25 1.01\n30 1\n</s>\nSTANDART=1-1", 0,
+       "Curve (1-1) reaches beyond the sector function: r 11.468963 - 34.644598 mm, the function 20.000000 - "
+       "30.000000 mm.\n"},
       {fixed + "StdBglPolPow=0\n", sound, "STANDART=1-1", 1, "Curve (1-1) too small. \n"},
       {fixed + "StdBglPolPow=2000000000\n", sound, "STANDART=1-1", 1, "Curve (1-1) too small. \n"},
       {fixed + "StdBglPolPow=55\n", sound, "STANDART=1-1", 0,

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <regex>
+
 #include "support/dynamic_job.h"
+#include "support/files.h"
 #include "support/program.h"
 
 namespace gado {
@@ -35,6 +39,27 @@ TEST(SymmetryJobs, TheExampleGivesGroupWavenumbersAndEntropy) {
   EXPECT_NEAR(NumbersAfter(e, "Freq[1]=").at(0), 503.992, 0.002);
   EXPECT_NEAR(NumbersAfter(e, "Freq[2]=").at(0), 186.033, 0.002);
   EXPECT_NEAR(NumbersAfter(From(report, "Total values:"), "\n S ").at(0), 311.68, 0.3);
+}
+
+// A report in the principal frame leaves the molecule in the axes of its force field, before the field is
+// read and after.
+TEST(SymmetryJobs, APrincipalFrameReportChangesNoWavenumber) {
+  const std::filesystem::path example = SourceDir() / "examples" / "vibrations";
+  const std::string plain = RunExample(TempDir(), "vibrations").report;
+  const auto results = [](const std::string& report) {
+    const std::string after = From(report, " Block:");
+    return std::regex_replace(after.substr(0, after.find("Wall-clock")), std::regex("[0-9.]+ sec"), "");
+  };
+  for (const char* before : {"\nF2C=", "\nVIBINTC="}) {
+    const TempDir dir;
+    std::filesystem::copy(example / "pcl3.fc", dir.Path());
+    std::string job = ReadFile(example / "vibrations.job");
+    job.insert(job.find(before) + 1, "PRINT=XYZ,PCl3\n");
+    job.insert(job.find("  molecules"), "  PrintMainInertXYZ = 1\n");
+    const std::string report = RunJob(dir, job).report;
+    EXPECT_THAT(report, HasSubstr("in principal axes"));
+    EXPECT_EQ(results(report), results(plain)) << before;
+  }
 }
 
 TEST(SymmetryJobs, ForceFieldsArePrintedInTheirLayouts) {

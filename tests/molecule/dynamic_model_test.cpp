@@ -4,6 +4,7 @@
 #include "molecule/measure.h"
 #include "molecule/populations.h"
 #include "molecule/potential.h"
+#include "molecule/pseudoconformer_places.h"
 #include "molecule/terms.h"
 #include "support/capture.h"
 #include "support/dynamic_job.h"
@@ -78,6 +79,47 @@ TEST(DynamicModel, InterpolatesGeometryAndAmplitudesAndCopiesGFunctions) {
     EXPECT_NEAR(term.l, amplitude(x), 1e-12);
     EXPECT_NEAR(term.a, 1 - x, 1e-12);
     EXPECT_EQ(term.Gu, 20);
+  }
+}
+
+TEST(DynamicModel, ThePolynomialsPassThroughTheNamedPseudoconformers) {
+  // Of a quadratic bond, a polynomial of degree 2 or more through all named records is the quadratic itself.
+  std::vector<double> fine;
+  for (int k = 0; k <= 12; ++k) fine.push_back(15.0 * k);
+  const std::pair<std::vector<double>, int> cases[] = {{fine, 13}, {fine, 11}, {fine, 5}, {{0, 90, 180}, 3}};
+  for (const auto& [torsions, coefficients] : cases) {
+    const std::string keys = Format("pcnum=%zu\nDynRelaxPln=%d", 2 * torsions.size() - 1, coefficients);
+    LoadedJob loaded(DynamicPeroxide(torsions, keys));
+    for (const Molecule& record : loaded.job.molecules[0].ps) {
+      const double x = GdynGetCoord(record);
+      EXPECT_NEAR(record.zm.bonds[0].value, PeroxideBond(x), 1e-10) << keys << " at " << x;
+      EXPECT_NEAR(record.zm.angles[0].value, 100 * kRadiansPerDegree, 1e-12) << keys;
+    }
+  }
+
+  // With more coefficients than records, the polynomial through them: here a line.
+  for (const int coefficients : {2, 3, 14, 26}) {
+    LoadedJob loaded(DynamicPeroxide({0, 180}, Format("pcnum=5\nDynRelaxPln=%d", coefficients)));
+    const double start = PeroxideBond(0), slope = (PeroxideBond(kPi) - start) / kPi;
+    for (const Molecule& record : loaded.job.molecules[0].ps) {
+      const double x = GdynGetCoord(record);
+      EXPECT_NEAR(record.zm.bonds[0].value, start + slope * x, 1e-12) << coefficients << " at " << x;
+    }
+  }
+}
+
+TEST(DynamicModel, ACartesianCoordinateOfTheMotionsGroupKeepsTheValueOfTheFirst) {
+  std::string text = MoleculeM("formula=H2O2\ngedmodel=dynamic\npsconfs=P1,P2\npcnum=5");
+  for (const auto& [name, shift, torsion] : {std::tuple("P1", 0.1, 0.0), std::tuple("P2", 0.5, 180.0)}) {
+    text += WithField(Format("ZMATRIX=%s,FREEZM", name), Format("z%s", name),
+                      Format("O cx 0.0 0.0\nO 1 1.45\nH 1 0.96 2 100.0\nH 2 0.96 1 100.0 3 tau\n"
+                             "cx %.1f -1\ntau %.1f -1\n",
+                             shift, torsion));
+  }
+  LoadedJob loaded(text);
+  for (const Molecule& record : ExtraPs(loaded.job.molecules[0])) {
+    EXPECT_EQ(record.zm.carts[0].value, 0.1) << record.name;
+    EXPECT_NEAR(record.atoms[0].r.x, 0.1, 1e-15) << record.name;
   }
 }
 

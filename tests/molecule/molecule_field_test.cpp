@@ -81,8 +81,6 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
       {dynamic + "psconfs=A,B\npcnum=1", "M> Bad number of pseudoconformers 1 \n"},
       {dynamic + "psconfs=A\npcnum=2000000000",
        "M> Asks for 2000000000 pseudoconformers or isotopomers; a job holds at most 10000 in all. \n"},
-      {dynamic + "psconfs=A,B,A", "M> [psconfs] names A twice. \n"},
-      {"formula=N2\nisotopmols=I,J\nisotopmols=I", "M> [isotopmols] names I twice. \n"},
       {"formula=N2\npsconfs=A", "M> A static molecule has no pseudoconformers: set gedmodel = dynamic"},
       {dynamic + "psconfs=M", "M> Molecule M can't be its own"},
       {dynamic + "psconfs=A\n</M>\n<A>\nisotopmols=M", "A> Molecule M can't be its own"},
@@ -93,12 +91,16 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
   }
 }
 
-TEST_F(MoleculeFields, RefuseANameGivenTwiceBeforeAnyFieldIsRead) {
-  EXPECT_EQ(FatalMessage([&] {
-              Read("<M>\nformula=N2\n</M>\n", {"M", "N", "M"});
-            }),
-            "BASE> [molecules] names M twice. \n");
-  EXPECT_EQ(capture.Text(), "");
+TEST_F(MoleculeFields, MakeOneRecordOfANameGivenTwice) {
+  const Molecules molecules =
+      Read("<M>\nformula=N2\ngedmodel=dynamic\npsconfs=A,B,A\npcnum=4\nisotopmols=I\nisotopmols=I\n</M>\n");
+  ASSERT_EQ(molecules[0].ps.size(), 4);
+  EXPECT_EQ(molecules[0].ps[2].name, "M_addpsc3");
+  EXPECT_EQ(molecules[0].isotopomers.size(), 1);
+  EXPECT_THAT(capture.Text(),
+              HasSubstr(" Warning! Molecule A is named twice in [psconfs]. The second is ignored.\n"
+                        " Warning! Molecule I is named twice in [isotopmols]. The second is "
+                        "ignored.\n"));
 }
 
 TEST_F(MoleculeFields, GiveTheLastOfAMixtureTheRest) {

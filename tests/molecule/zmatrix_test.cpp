@@ -131,7 +131,11 @@ TEST(ZMatrix, ARejectedFieldSaysWhyAndChangesNothing) {
        "Parameter (a1) in 4 line of Zm is already used for another kind"},
       {start + "H -1.0 1 1.0 2 107.0 3 115.0", "Atom mass (-1.000000) incorrect."},
       {"N\nH\nH 1 r 2 200.0\nr -1.0\n" + last,
-       "Bad bond length  (0.000000)\n   Bad bond length r (-1.000000)\n   Z-"},
+       "Bad bond length  (0.000000)\n   Bad bond length r (-1.000000)\n   Bad bond angle  (200.000000000000000)\n"
+       "   Z-"},
+      {"N\nH 1 -1.1\nH 1 1.0 2 180.0000001\nH 1 1.0 2 107.0 3 360.0\n",
+       "Bad bond length  (-1.100000)\n   Bad bond angle  (180.000000099999994)\n"
+       "   Bad dihedral angle  (360.000000)\n   Z-"},
       {start + "H 1 1.0 2 180.5 3 115.0", "Bad bond angle  (180.500000000000000)"},
       {start + "H 1 1.0 2 107.0 3 -360.0", "Bad dihedral angle  (-360.000000)"},
       {"N\nH 1 1.0\nH 1 1.0 2 2.1 2\n" + last, "The distances in 3 line of Zm form no triangle."},

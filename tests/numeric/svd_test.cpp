@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/constants.h"
 #include "numeric/random.h"
 #include "support/capture.h"
 
@@ -124,6 +125,31 @@ TEST(Svd, FitsAPolynomialAndAWeightedMean) {
   const LinearFit mean = svdfit(places, values, sigmas, 1, basis_power);
   EXPECT_NEAR(mean.a[0], 2, 1e-14);
   EXPECT_NEAR(mean.chisq, 5, 1e-14);
+}
+
+TEST(Svd, FitsAPolynomialOfHighDegreeOverAWideRange) {
+  // In x itself, the powers up to x^12 over 0 to 2 pi span 1e10, and svdfit would drop half of them.
+  std::vector<double> planted;
+  for (int k = 0; k <= 12; ++k) planted.push_back(std::pow(-0.5, k) / (k + 1));
+  std::vector<double> x, y;
+  for (int i = 0; i <= 12; ++i) {
+    x.push_back(2 * kPi * i / 12);
+    y.push_back(polynomial(planted, x.back()));
+  }
+  const PolynomialFit fit = svdfit_polynomial(x, y, 13);
+  const std::vector<double> inX = fit.InX();
+  for (const double at : {0.1, 1.5, 3.3, 6.2}) {
+    EXPECT_NEAR(fit(at), polynomial(planted, at), 1e-9) << at;
+    EXPECT_NEAR(polynomial(inX, at), polynomial(planted, at), 1e-9) << at;
+  }
+  EXPECT_THAT(inX, Pointwise(DoubleNear(1e-5), planted)) << "as far as the powers of x can tell";
+
+  // More coefficients than points: the polynomial through them, and 0 beyond.
+  const std::vector<double> ends = {1, 3}, values = {2, 6};
+  const PolynomialFit line = svdfit_polynomial(ends, values, 5);
+  EXPECT_THAT(line.InX(), Pointwise(DoubleNear(1e-14), std::vector<double>{0, 2, 0, 0, 0}));
+  EXPECT_NEAR(line(2), 4, 1e-14);
+  EXPECT_NEAR(svdfit_polynomial(std::vector<double>{2, 2}, values, 3)(7), 4, 1e-14) << "one place";
 }
 
 }  // namespace

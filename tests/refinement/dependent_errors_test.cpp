@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include "base/constants.h"
 #include "molecule/inertia.h"
+#include "molecule/parameters.h"
 #include "molecule/placement.h"
 #include "refinement/group_shift.h"
 #include "support/capture.h"
@@ -21,12 +23,12 @@ const std::string kWater = "O\nH 1 roh\nH 1 roh 2 ahoh\nroh 0.96 0.002 1\nahoh 1
 double SigmaOf(const std::string& zmatrix, CoordType type, std::array<int, 4> atoms) {
   Capture out;
   const GeomItem item = {type, atoms};
-  return DepSigma(out.report, ZMatrixMolecule(zmatrix), {&item, 1}).front();
+  return DepSigma(out.report, ZMatrixMolecule(zmatrix), {&item, 1}).sigmas.front();
 }
 
 std::vector<Vec3> XyzErrorsOf(const std::string& zmatrix) {
   Capture out;
-  return DepSigmaOfXyz(out.report, ZMatrixMolecule(zmatrix));
+  return DepSigmaOfXyz(out.report, ZMatrixMolecule(zmatrix)).sigmas;
 }
 
 TEST(DependentErrors, TheBaseOfATriangleFollowsTheChainRule) {
@@ -46,6 +48,69 @@ TEST(DependentErrors, AGroupMovesTogetherWithTheSigmaOfItsFirstMember) {
   const std::string peroxide =
       "O\nO 1 1.4\nH 1 1.0 2 a1\nH 2 1.0 1 100.0 3 tau\na1 100.0 0.3 1\ntau 110.0 9.0 1";
   EXPECT_NEAR(SigmaOf(peroxide, Torsion, {2, 0, 1, 3}), 0.3 * kRadiansPerDegree, 1e-11);
+}
+
+/// Water whose refinement found the bond and the angle correlated by rho. The groups stand in reverse order.
+Molecule RefinedWater(double rho) {
+  Molecule water = ZMatrixMolecule(kWater);
+  const double sigmaR = 0.002, sigmaA = 0.5 * kRadiansPerDegree;
+  GroupCovariance& found = water.covariance.emplace(GroupCovariance{{2, 1}, Matrix(1, 2, 1, 2), water.zm});
+  found.covariance(1, 1) = sigmaA * sigmaA;
+  found.covariance(2, 2) = sigmaR * sigmaR;
+  found.covariance(1, 2) = found.covariance(2, 1) = rho * sigmaA * sigmaR;
+  return water;
+}
+
+TEST(DependentErrors, TheCovarianceOfARefinementCarriesTheCorrelations) {
+  // r(H...H) = 2 r sin(angle / 2); a hydrogen lies r sin(angle / 2) along a and r cos(angle / 2) m(O) / M
+  // along b.
+  const double rho = -0.6, half = 52 * kRadiansPerDegree, sigmaR = 0.002, sigmaA = 0.5 * kRadiansPerDegree;
+  const auto propagated = [&](double dr, double da) {
+    return std::sqrt(std::pow(dr * sigmaR, 2) + std::pow(da * sigmaA, 2) +
+                     2 * rho * dr * da * sigmaR * sigmaA);
+  };
+  const Molecule water = RefinedWater(rho);
+  Capture out;
+  const GeomItem base = {Stretch, {1, 2}};
+  const DependentErrors errors = DepSigma(out.report, water, {&base, 1});
+  EXPECT_EQ(errors.source, ErrorSource::Covariance);
+  EXPECT_NEAR(errors.sigmas[0], propagated(2 * std::sin(half), 0.96 * std::cos(half)), 1e-11);
+
+  const double share = water.atoms[0].mass / (water.atoms[0].mass + 2 * water.atoms[1].mass);
+  const XyzErrors xyz = DepSigmaOfXyz(out.report, water);
+  EXPECT_EQ(xyz.source, ErrorSource::Covariance);
+  EXPECT_NEAR(xyz.sigmas[1].y, share * propagated(std::cos(half), -0.48 * std::sin(half)), 1e-11);
+  EXPECT_NEAR(xyz.sigmas[1].z, propagated(std::sin(half), 0.48 * std::cos(half)), 1e-11);
+}
+
+TEST(DependentErrors, TheCovarianceHoldsOnlyForTheZMatrixThatItWasFoundFor) {
+  const GeomItem base = {Stretch, {1, 2}};
+  const double uncorrelated = SigmaOf(kWater, Stretch, {1, 2});
+  const std::function<void(Molecule&)> changes[] = {
+      [](Molecule& mol) { MolAddPrm(mol, PrmType::Bond, 0, 1e-9); },
+      [](Molecule& mol) { mol.zm.angles[0].sigma *= 2; },
+      [](Molecule& mol) { mol.zm.angles[0].group = 3; },
+  };
+  Capture out;
+  for (const auto& change : changes) {
+    Molecule water = RefinedWater(-0.6);
+    change(water);
+    const DependentErrors errors = DepSigma(out.report, water, {&base, 1});
+    EXPECT_EQ(errors.source, ErrorSource::Sigmas);
+    EXPECT_GT(errors.sigmas[0], 0.9 * uncorrelated);
+  }
+
+  // A group outside the covariance counts with its sigma, as if uncorrelated.
+  Molecule partly = RefinedWater(-0.6);
+  partly.covariance->groups = {1};
+  partly.covariance->covariance = Matrix(1, 1, 1, 1);
+  partly.covariance->covariance(1, 1) = 0.002 * 0.002;
+  const DependentErrors both = DepSigma(out.report, partly, {&base, 1});
+  EXPECT_EQ(both.source, ErrorSource::Both);
+  EXPECT_NEAR(both.sigmas[0], uncorrelated, 1e-11);
+
+  EXPECT_EQ(DepSigma(out.report, ZMatrixMolecule("O\nH 1 0.96\nH 1 0.96 2 104.0"), {&base, 1}).source,
+            ErrorSource::None);
 }
 
 TEST(DependentErrors, AnglesOfAFlatMoleculeKeepTheirErrors) {

@@ -6,6 +6,9 @@
 
 #include "base/format.h"
 #include "fit.h"
+#include "molecule/measure.h"
+#include "molecule/placement.h"
+#include "refinement/dependent_errors.h"
 #include "refinement/variables.h"
 #include "support/capture.h"
 #include "support/chain.h"
@@ -89,6 +92,21 @@ TEST(Minimize, EveryMethodFindsTheSameMinimum) {
   }
 }
 
+/// The distance O...Cl of each molecule, and its error.
+std::vector<Result> OxygenToChlorine(Job& job, const Molecules& truth) {
+  const GeomItem item = {CoordType::Stretch, {1, 2}};
+  std::vector<Result> results;
+  for (int m = 0; m < Count(truth); ++m) {
+    Molecule placed = truth[m];
+    MolSpesr(job.report, placed);
+    MolSpesr(job.report, job.molecules[m]);
+    results.push_back({m, GeomValue(item.type, item.atoms, placed),
+                       GeomValue(item.type, item.atoms, job.molecules[m]),
+                       DepSigma(job.report, job.molecules[m], {&item, 1}).sigmas[0]});
+  }
+  return results;
+}
+
 TEST(Minimize, TheScatterOverManyMeasurementsIsThePrintedSigma) {
   constexpr int kSeeds = 200;
   PlantedJob planted(MixtureJob());
@@ -97,6 +115,7 @@ TEST(Minimize, TheScatterOverManyMeasurementsIsThePrintedSigma) {
   const IntTable exact = PlantedJob(MixtureJob(), 0).job.curves;
   Random random(5);
   std::map<int, double> squares;
+  std::map<int, double> distanceSquares;  // of O...Cl, which depends on three correlated variables
   for (int seed = 0; seed < kSeeds; ++seed) {
     planted.job.molecules = truth;
     planted.job.curves = exact;
@@ -110,9 +129,45 @@ TEST(Minimize, TheScatterOverManyMeasurementsIsThePrintedSigma) {
     for (const Result& result : RefineFromAside(planted, kMinimize)) {
       squares[result.group] += std::pow((result.value - result.truth) / result.sigma, 2);
     }
+    for (const Result& result : OxygenToChlorine(planted.job, truth)) {
+      distanceSquares[result.group] += std::pow((result.value - result.truth) / result.sigma, 2);
+    }
   }
   // The root of the mean square is itself uncertain by 1 / sqrt(2 kSeeds) = 0.05.
   for (const auto& [group, sum] : squares) EXPECT_NEAR(std::sqrt(sum / kSeeds), 1, 0.15) << "group " << group;
+  for (const auto& [molecule, sum] : distanceSquares) {
+    EXPECT_NEAR(std::sqrt(sum / kSeeds), 1, 0.15) << "O...Cl of molecule " << molecule;
+  }
+}
+
+TEST(Minimize, DependentErrorsComeFromTheCovarianceWhileTheGeometryStays) {
+  PlantedJob planted(StaticJob());
+  const std::string covariance = "\n Errors from the covariance of the last refinement.\n";
+  const std::string printed = "PRINT=BOND,M,2,3\nPRINT=ALLGEOM,M\nPRINT=XYZERR,M";
+  EXPECT_THAT(From(planted.Output(kMinimize + "\n" + printed), "Estimated parameters info"),
+              AllOf(ContainsRegex("M> r_c\\(2,3\\)=[^\n]*" + covariance),
+                    ContainsRegex("M> All internal geometrical parameters. *" + covariance),
+                    ContainsRegex("M> 1 sigma errors [^\n]*" + covariance)));
+  // Groups 1 and 2 again: group 3 keeps the sigma of the first refinement, but not its correlations.
+  EXPECT_THAT(
+      planted.Output(kMinimize + ",1,2,91,92\nPRINT=BOND,M,2,3"),
+      HasSubstr(" Errors from the covariance of the last refinement, and from the sigmas of other groups"));
+  EXPECT_THAT(planted.Output("SET=BOND,M,1,2,1.19\nPRINT=BOND,M,2,3"),
+              AllOf(HasSubstr(" Errors from the sigmas of the parameters, as if uncorrelated.\n"),
+                    Not(HasSubstr(covariance))));
+}
+
+TEST(Minimize, PseudoconformersAndIsotopomersThatMoveWithTheGroupsShareTheirCovariance) {
+  PlantedJob dynamic(DynamicJob());
+  EXPECT_THAT(
+      From(dynamic.Output(kMinimize + "\nPRINT=BOND,A,2,3\nPRINT=BOND,M_addpsc4,2,3"), "Estimated"),
+      ContainsRegex(
+          "A> r_c[^\n]*\n Errors from the covariance.*M_addpsc4> r_c[^\n]*\n Errors from the covariance"));
+
+  PlantedJob spectroscopy(SpectroscopyJob());
+  PlantRotConstants(spectroscopy.job);
+  EXPECT_THAT(spectroscopy.Output("MINIMIZE=GEDINT+MOLMW,1-1,2-1\nPRINT=BOND,Heavy,2,3"),
+              ContainsRegex("Heavy> r_c[^\n]*\n Errors from the covariance"));
 }
 
 TEST(Minimize, BondsComeBackThroughTheBackground) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include "support/capture.h"
 #include "support/program.h"
@@ -91,6 +92,47 @@ TEST(Thermodynamics, SymmetricAndSphericalTops) {
   EXPECT_THAT(Thermo(pyramid(0.7)), HasSubstr("Oblate symmetric top. Kappa=1.000000 \n"));
   EXPECT_THAT(Thermo(pyramid(3)), HasSubstr("Prolate symmetric top. Kappa=-1.000000\n"));
   EXPECT_THAT(Thermo(Fullerene()), HasSubstr("Ih (Symmetry number = 60)\n    Spherical top."));
+}
+
+// A group found before serves only the molecule that it was found for: a new place, a new mass or a new
+// tolerance makes a new search, whose report is that of a molecule that was never searched.
+TEST(Thermodynamics, TheGroupIsSearchedAgainWhenTheMoleculeHasChanged) {
+  Settings settings;
+  const auto thermo = [&](Molecule& mol) {
+    Capture capture;
+    CalcThermo(capture.report, settings, mol);
+    return capture.Text();
+  };
+  const std::function<void(Molecule&)> changes[] = {
+      [](Molecule& mol) { mol.atoms[2].r.z += 0.01; },
+      [](Molecule& mol) { mol.atoms[2].mass = 2.014102; },
+  };
+  for (const auto& change : changes) {
+    Molecule mol = Water();
+    EXPECT_THAT(thermo(mol), HasSubstr("Point group: C2v (Symmetry number = 2)"));
+    change(mol);
+    Molecule fresh = mol;
+    fresh.symmetry.reset();
+    const std::string again = thermo(mol);
+    EXPECT_THAT(again, HasSubstr("Point group: Cs (Symmetry number = 1)"));
+    EXPECT_EQ(From(again, "Rotational motion"), From(thermo(fresh), "Rotational motion"));
+  }
+
+  // Only the tolerance decides here, so the rotor keeps its constants and loses just its symmetry number.
+  Molecule rounded = Water();
+  rounded.atoms[2].r.z += 3e-4;
+  settings.SymTol = 200;
+  const std::string loose = thermo(rounded);
+  EXPECT_THAT(loose, HasSubstr("C2v (Symmetry number = 2)"));
+  settings.SymTol = 2;
+  const std::string tight = thermo(rounded);
+  EXPECT_THAT(tight, HasSubstr("Cs (Symmetry number = 1)"));
+  const double R = 8.314472673045751;  // of the constants of the program, more digits than kR
+  EXPECT_NEAR(Total(tight, "S") - Total(loose, "S"), R * std::log(2.0), 1.5e-6);
+
+  // Nothing changed, nothing searched: a stored result stays, even one planted here.
+  rounded.symmetry->pointGroup = 0;
+  EXPECT_THAT(thermo(rounded), HasSubstr("Point group: C1 (Symmetry number = 1)"));
 }
 
 TEST(Thermodynamics, FrequenciesThatAreNotPositiveAreLeftOut) {

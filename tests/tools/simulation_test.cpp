@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "base/tokens.h"
 #include "simulation/example_curves.h"
@@ -47,6 +48,58 @@ TEST(Simulation, TheExamplesHoldTheCurvesOfTheirTrueModels) {
       }
     }
   }
+}
+
+/// What the program wrote on its two outputs, and its exit code.
+struct ProgramRun {
+  int exitCode = 0;
+  std::string out, err;
+};
+
+ProgramRun RunSimulator(const TempDir& dir, const std::vector<std::string>& arguments) {
+  const File out(std::fopen((dir.Path() / "out").c_str(), "w")),
+      err(std::fopen((dir.Path() / "err").c_str(), "w"));
+  const int exitCode = SimulateCurvesProgram(arguments, out.get(), err.get());
+  std::fflush(out.get());
+  std::fflush(err.get());
+  return {exitCode, dir.Read("out"), dir.Read("err")};
+}
+
+TEST(Simulation, TheProgramShowsHowToCallItUnlessItHasFolders) {
+  const TempDir dir;
+  const ProgramRun bare = RunSimulator(dir, {});
+  EXPECT_EQ(bare.exitCode, 1);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_THAT(bare.err, testing::StartsWith("Usage: gado_simulate_curves FOLDER...\n"));
+  const ProgramRun help = RunSimulator(dir, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out, bare.err);
+  const std::string none = (dir.Path() / "none").string();
+  const ProgramRun missing = RunSimulator(dir, {none});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, none + ": There is no such folder.\n");
+  std::filesystem::create_directory(none);
+  EXPECT_EQ(RunSimulator(dir, {none}).err, none + ": Cannot open " + none + "/none.job.\n");
+}
+
+TEST(Simulation, TheProgramRewritesTheCurvesFieldOfTheFoldersJob) {
+  const TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "mol";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "mol.job") << "before\n<curves>\nold\n</curves>\nafter\n";
+  const std::string truth = PhosgeneJob() + "PLATE distance=2 Lam=0.05 from=2 to=3 step=0.5\n";
+  std::ofstream(folder / "truth.job") << truth;
+  const ProgramRun run = RunSimulator(dir, {folder.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, (folder / "mol.job").string() + "\n");
+  EXPECT_THAT(ReadFile(folder / "mol.job"),
+              testing::MatchesRegex("before\n<curves>\n INT2 Lam=0.050000\n(  [23]\\.[05]00000  [0-9.]+\n){3}"
+                                    "</curves>\nafter\n"));
+
+  std::ofstream(folder / "truth.job") << truth + "PLATE nosie=0.01\n";
+  const ProgramRun typo = RunSimulator(dir, {folder.string()});
+  EXPECT_EQ(typo.exitCode, 1);
+  EXPECT_EQ(typo.err, folder.string() + ": Bad key nosie in PLATE nosie=0.01\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "simulation/example_curves.h"
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "base/fatal_error.h"
@@ -56,7 +58,8 @@ IntCurve SimulateKind(const std::string& kind, const Molecules& truth, const Pla
   return SimulateCurve(truth, plate);
 }
 
-std::string SimulatePlateLine(const Molecules& truth, const std::string& line) {
+std::string SimulatePlateLine(const Molecules& truth, const std::string& text) {
+  const std::string line(Trimmed(text));
   Plate plate;
   double distance = 1, seed = 1, trueLambda = 0;
   const std::map<std::string, double*> keys = {
@@ -86,7 +89,58 @@ std::string SimulatedField(const fs::path& folder) {
   return field;
 }
 
+constexpr const char* kUsage = R"(Usage: gado_simulate_curves FOLDER...
+Simulates the curves of a job from the model that is true for it. For each FOLDER, it runs FOLDER/truth.job
+to build the true model, up to GF, and makes one curve for each of its lines such as
+  PLATE distance=1 NtoP=500 Lam=0.05 from=2 to=18 step=0.1 scale=0.92 noise=0.005 seed=1
+The curves replace what stands between the lines <curves> and </curves> of FOLDER/NAME.job, NAME being the
+name of the folder itself.
+
+The keys of PLATE, with their defaults:
+  distance  the camera distance that the curve counts as, from 1 (1)
+  NtoP Lam  the nozzle-to-plate distance in mm and the wavelength in Angstrom, for the curve's header
+  from to step  its points in s, 1/Angstrom (2, 32, 0.2)
+  scale     of the measured sM(s) to the true one (1)
+  noise     the standard deviation of the measured sM(s), 1/Angstrom (0)
+  seed      of the noise; the same seed gives the same noise (1)
+The total intensity is I = B (1 + sM/s) on the background B = 0.3 + 0.8 exp(-s/12). PLATE-RAW gives a
+curve as it comes from a plate, not levelled, and noise relative to I; PLATE-CCl4 one of that standard,
+whose true wavelength is the key trueLam.
+)";
+
+void RenewCurves(const fs::path& folder, std::FILE* out) {
+  if (!fs::is_directory(folder)) FatalError("There is no such folder.");
+  const std::string text = WithSimulatedCurves(folder);
+  const fs::path jobFile = ExampleJobFile(folder);
+  if (!(std::ofstream(jobFile) << text << std::flush)) FatalError("Cannot write %s.", jobFile.c_str());
+  std::fprintf(out, "%s\n", jobFile.c_str());
+}
+
 }  // namespace
+
+int SimulateCurvesProgram(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
+    std::fputs(kUsage, out);
+    return 0;
+  }
+  if (arguments.empty() ||
+      std::ranges::any_of(arguments, [](const std::string& a) { return a.starts_with('-'); })) {
+    std::fputs(kUsage, err);
+    return 1;
+  }
+  for (const std::string& folder : arguments) {
+    try {
+      RenewCurves(folder, out);
+    } catch (const Halt& halt) {
+      std::fprintf(err, "%s: %s\n", folder.c_str(), halt.message.c_str());
+      return 1;
+    } catch (const fs::filesystem_error& error) {
+      std::fprintf(err, "%s: %s\n", folder.c_str(), error.what());
+      return 1;
+    }
+  }
+  return 0;
+}
 
 fs::path ExampleJobFile(const fs::path& folder) {
   return folder / (fs::canonical(folder).filename().string() + ".job");

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // An example with simulated data has a second job file, truth.job. It builds the true model, up to GF, and
 // has a line for each curve, which GADO itself passes over. Its keys are those of Plate:
@@ -20,5 +22,9 @@ std::filesystem::path ExampleJobFile(const std::filesystem::path& folder);
 
 /// The text of that file with its curves simulated anew. The working directory is the folder meanwhile.
 std::string WithSimulatedCurves(const std::filesystem::path& folder);
+
+/// The program of make example-curves: writes the curves of each folder named in the arguments anew, and
+/// shows how to call it without any. Returns the exit code.
+int SimulateCurvesProgram(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 }  // namespace gado

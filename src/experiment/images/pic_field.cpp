@@ -67,7 +67,7 @@ void PicReadInfo(Report& report, const std::string& jobFileName, Pic& pic) {
   report.Screen("Reading %s information field....", pic.FileName.c_str());
   FieldReader field(report, NamedField(jobFileName, pic.FileName));
   ForEachKeyLine(report, field, "Error reading Image field (ret=%d) str: %10s ...\n",
-                 [&](const KeyLine& line) { ApplyKey(kPicKeys, line, pic); });
+                 [&](const KeyLine& line) { return ApplyKey(kPicKeys, line, pic); });
   report.Screen("Ok\n");
 }
 

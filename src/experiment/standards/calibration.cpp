@@ -71,6 +71,28 @@ bool AdmitCurve(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
   return false;
 }
 
+/// A given sector function is known only over its radii. Beyond them it would be extrapolated, and with it
+/// the background and the fit: a calibration from such a curve is not to be trusted. Says which curves
+/// reach beyond it, and whether none does.
+bool SectorCoversCurves(const StdSetup& setup, const IntTable& table, const std::vector<CurveRef>& refs) {
+  if (!SecReady(setup.sector)) return true;
+  // A function fitted by an earlier calibration ends this far within its curves (mm).
+  constexpr double kSlack = 1e-6;
+  const Values known = setup.sector.SecR3Div.x;
+  bool covered = true;
+  for (const CurveRef ref : refs) {
+    const IntCurve& curve = table[ref];
+    const double first = SectorRadius(curve, curve.s.front()), last = SectorRadius(curve, curve.s.back());
+    const bool within = first >= known.front() - kSlack && last <= known.back() + kSlack;
+    if (within || !std::isfinite(first) || !std::isfinite(last)) continue;  // those miss the sector
+    setup.report.OutPrint(
+        "   Curve (%d-%d) reaches beyond the sector function: r %f - %f mm, the function %f - %f mm.\n",
+        ref.dist + 1, ref.curve + 1, first, last, known.front(), known.back());
+    covered = false;
+  }
+  return covered;
+}
+
 /// Takes the curves through a step, one by one, until it fails.
 bool ForEachCurve(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs,
                   bool (*step)(const StdSetup&, IntCurve&, CurveRef)) {
@@ -182,7 +204,7 @@ void StdJob(Report& report, const Settings& settings, IntTable& table, SectorFun
   OpenBlock(report);
   const StdSetup setup = {report, settings, sector};
   const std::vector<CurveRef> refs = WithoutRepeats(report, named);
-  if (!ForEachCurve(setup, table, refs, AdmitCurve)) return;
+  if (!ForEachCurve(setup, table, refs, AdmitCurve) || !SectorCoversCurves(setup, table, refs)) return;
   if (!ScanPhase(setup, table, refs) || !SearchPhase(setup, table, refs)) return;
   const std::optional<StdModel> model = FitPhase(report, settings, table, sector, refs);
   if (!model) return;

@@ -8,30 +8,18 @@
 namespace gado {
 namespace {
 
-/// A sector node as one curve sees it.
-struct NodeOnPlate {
-  double R = 0;       // mm
-  double height = 0;  // the derivative of Icalc at R by the node's value; 0 outside the curve
-};
-
-std::vector<NodeOnPlate> NodesOnPlate(const StdModel& model, const StdCurveModel& part) {
-  std::vector<NodeOnPlate> nodes;
-  for (const double r : model.sector.x) {
-    const double R = r * part.curve.NtoP / (part.curve.NtoP - part.curve.StoP);
-    nodes.push_back({R});
-    if (R < part.StdPlateR.front() || R > part.StdPlateR.back()) continue;
-    nodes.back().height = part.StdT * Cube(r) * splint_ran(part.Iat, R) *
-                          (1 + splint_ran(part.StdSmsOverS, R) + StdBackgroundAt(part, R)) /
-                          model.StdSecR0Cube;
+/// How the sector function at each point of the curve follows the value of each node: the natural spline
+/// through 1 at that node and 0 at the others. Row j belongs to node j.
+std::vector<std::vector<double>> NodeShares(const StdModel& model, const StdCurveModel& part) {
+  const int nodes = Count(model.sector.x);
+  std::vector<std::vector<double>> shares;
+  std::vector<double> unit(nodes);
+  for (int node = 0; node < nodes; ++node) {
+    unit[node] = 1;
+    shares.push_back(spline_values(spline_prepare(model.sector.x, unit), part.sectorR));
+    unit[node] = 0;
   }
-  return nodes;
-}
-
-/// By the values of the nodes. They reach a point as along a broken line, so only its two neighbours count.
-void SectorDerivatives(const std::vector<NodeOnPlate>& nodes, int interval, double R, std::span<double> D) {
-  const NodeOnPlate &inner = nodes[interval], &outer = nodes[interval + 1];
-  D[interval] = inner.height * (outer.R - R) / (outer.R - inner.R);
-  D[interval + 1] = outer.height * (R - inner.R) / (outer.R - inner.R);
+  return shares;
 }
 
 void BackgroundDerivatives(const StdCurveModel& part, double R, double atomic, std::span<double> D) {
@@ -43,7 +31,8 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
   const auto& [scale, lambda, background, sector] = fit.variables;
   const StdCurveModel& part = fit.model.curves[k];
   const IntCurve& curve = part.curve;
-  const std::vector<NodeOnPlate> nodes = NodesOnPlate(fit.model, part);
+  const std::vector<std::vector<double>> shares =
+      sector.count > 0 ? NodeShares(fit.model, part) : std::vector<std::vector<double>>{};
   const LamDerivatives byLambda =
       lambda.count > 0 ? StdSmsLamDer(fit.lamTables.at(*curve.Std), curve) : LamDerivatives{};
   const int coefficients = Count(part.StdBglCoef);
@@ -53,8 +42,9 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
   for (int i = 0; i < Count(curve.s); ++i) {
     std::ranges::fill(D, 0);
     const double R = part.StdPlateR[i], Icalc = curve.Icalc[i];
-    const double atomic =
-        part.StdT * curve.sector[i] * Cube(part.sectorR[i]) * curve.Iat[i] / fit.model.StdSecR0Cube;
+    // Icalc over S (1 + sM/s + b): the atomic intensity on the plate as if the sector were fully open.
+    const double withoutSector = part.StdT * Cube(part.sectorR[i]) * curve.Iat[i] / fit.model.StdSecR0Cube;
+    const double atomic = withoutSector * curve.sector[i];
     if (scale.count > 0) D[scale.first + k] = Icalc / part.StdT;
     if (lambda.count > 0) {
       D[lambda.first + k] = atomic * byLambda.smsOverS[i] + byLambda.Iat[i] * Icalc / curve.Iat[i];
@@ -62,7 +52,10 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
     if (background.count > 0) {
       BackgroundDerivatives(part, R, atomic, D.subspan(background.first + k * coefficients, coefficients));
     }
-    if (sector.count > 0) SectorDerivatives(nodes, part.StdPointNode[i], R, D.subspan(sector.first));
+    if (sector.count > 0) {
+      const double bySector = withoutSector * (1 + part.StdSmsOverS.y[i] + curve.background[i]);
+      for (int node = 0; node < sector.count; ++node) D[sector.first + node] = bySector * shares[node][i];
+    }
     AddPoint(equations, D, curve.I[i] - Icalc, curve.weight[i]);
   }
 }

@@ -1,11 +1,13 @@
 #include "experiment/standards/fit_iteration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/fatal_error.h"
 #include "base/format.h"
 #include "base/pause.h"
+#include "base/powers.h"
 #include "experiment/standards/fit_equations.h"
 #include "refinement/covariance.h"
 
@@ -31,29 +33,57 @@ constexpr const char* kConvergenceRows[] = {
     "BglVecNorm    %-13s  %-13s     %s \n",
 };
 
+/// Once the wavelengths are free, Levenberg and Marquardt's lambda falls after each step that lowers the
+/// functional, but not below this; otherwise it never falls.
+constexpr double kSmallestLambda = 1e-6;
+
 /// What the iterations hand on to each other.
 struct Course {
-  double lambda = 1;  // of Levenberg and Marquardt; it is never lowered
+  double lambda = 1;  // of Levenberg and Marquardt
   double PrevX2Rel = 0;
   Measure DeltaX2Rel = {.limit = kStopDeltaQs};  // the fall of the functional, percent
+  // The length in each class of the whole step that the equations ask for at the present parameters, with
+  // lambda at 0: what the fit has still to go. The fit has converged only when that is short.
+  std::array<Measure, kStdMeasureCount> ahead;
 };
 
-void EvaluateStart(Report& report, StdFit& fit) {
+void EvaluateStart(Report& report, StdFit& fit, Course& course) {
   const std::vector<double> noStep(fit.variables.VarCount());
   fit.X2Best = StdFunc(fit, noStep, std::numeric_limits<double>::infinity());
   if (!std::isfinite(fit.X2Best)) FatalError("MinStd> The initial functional value is not finite.");
   report.OutPrint("   Initial functional value: %1.8e \n", fit.X2Best);
+  course.PrevX2Rel = fit.X2Best;  // so the first iteration is judged by what it has gained
+  for (int m = 0; m < kStdMeasureCount; ++m) course.ahead[m].limit = fit.measures[m].limit;
+}
+
+/// Measures that whole step from the present parameters, class by class.
+void LookAhead(Report& report, const Settings& settings, const StdFit& fit, const NormalEquations& equations,
+               Course& course) {
+  Settings quiet = settings;  // the tables of the solver belong to the step that is taken
+  quiet.debug = 0;
+  const vector whole = ChkLinSol(report, quiet, equations, 0).da;
+  const auto length = [&](StdVariables::Range range) {
+    double sum = 0;
+    for (int k = 1; k <= range.count; ++k) sum += Square(whole[range.first + k]);
+    return std::sqrt(sum);
+  };
+  course.ahead[kScaleMeasure].Update(length(fit.variables.scale));
+  course.ahead[kLambdaMeasure].Update(length(fit.variables.lambda));
+  course.ahead[kSectorMeasure].Update(length(fit.variables.sector));
+  course.ahead[kBackgroundMeasure].Update(length(fit.variables.background));
 }
 
 /// Returns the functional after the step, whether that is kept or not.
-double TryStep(Report& report, const Settings& settings, StdFit& fit, Course& course, int iteration) {
-  vector da = ChkLinSol(report, settings, StdNormalEq(fit), course.lambda).da;
-  const double damping = MinDampFactor(settings, iteration, settings.StdMaxIter);
-  for (int k = 1; k <= fit.variables.lambda.count; ++k) da[fit.variables.lambda.first + k] *= damping;
-
+/// A lambda that never falls holds the faint outer nodes of the sector back from the noise, at the price of
+/// a small bias; but after a hundred iterations it leaves a wavelength that was 0.3 % off still most of that
+/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall.
+double TryStep(Report& report, const Settings& settings, StdFit& fit, NormalEquations equations,
+               Course& course) {
+  const vector da = ChkLinSol(report, settings, std::move(equations), course.lambda).da;
   const double X2 = StdFunc(fit, da, fit.X2Best);
   if (X2 < fit.X2Best) {
     fit.X2Best = X2;
+    if (fit.variables.lambda.count > 0) course.lambda = std::max(course.lambda / 10, kSmallestLambda);
   } else {
     course.lambda *= 10;
   }
@@ -79,20 +109,22 @@ void PrintIteration(Report& report, const StdFit& fit, const std::string& summar
   report.Screen("%s", summary.c_str());
 }
 
+/// Each iteration first asks whether the parameters already stand where the equations lead, after an
+/// iteration that has changed the functional by little; only then has the fit converged.
 StopReason Iterate(Report& report, const Settings& settings, StdFit& fit, Course& course) {
-  for (int iteration = 0; iteration < settings.StdMaxIter; ++iteration) {
+  for (int iteration = 0;; ++iteration) {
+    NormalEquations equations = StdNormalEq(fit);
+    LookAhead(report, settings, fit, equations, course);
+    if (iteration > 0 && MinConverged(course.ahead) && course.DeltaX2Rel.Met()) return StopReason::Converged;
+    if (iteration == settings.StdMaxIter) return StopReason::IterationLimit;
     if (course.lambda > kMaxLambda) return StopReason::LambdaTooLarge;
     PausePoint();
     const Stopwatch watch;
-    const double X2 = TryStep(report, settings, fit, course, iteration);
+    const double X2 = TryStep(report, settings, fit, std::move(equations), course);
     PrintIteration(
         report, fit,
         Format("%4d X^2=%1.8e La=%1.1e (%1.2f sec)\n", iteration + 1, X2, course.lambda, watch.Seconds()));
-    if (std::isfinite(X2) && MinConverged(fit.measures) && course.DeltaX2Rel.Met()) {
-      return StopReason::Converged;
-    }
   }
-  return StopReason::IterationLimit;
 }
 
 void FindSectorErrors(Report& report, StdFit& fit, const Matrix& inverse) {
@@ -113,26 +145,26 @@ void PrintCorrelations(Report& report, const Matrix& inverse) {
   report.Write(" \n");
 }
 
-void StdPrnConv(Report& report, const StdFit& fit, const Course& course, StopReason reason) {
+void StdPrnConv(Report& report, const Course& course, StopReason reason) {
   PrnStopReason(report, reason);
   report.OutPrint("Item                 Value        Threshold     Converged? \n");
   PrnConvergenceRow(report, "Delta X^2, %%  %-13s  %-13s     %s \n", course.DeltaX2Rel, kTableDecimals);
   for (int m = 0; m < kStdMeasureCount; ++m) {
-    PrnConvergenceRow(report, kConvergenceRows[m], fit.measures[m], kTableDecimals);
+    PrnConvergenceRow(report, kConvergenceRows[m], course.ahead[m], kTableDecimals);
   }
 }
 
 }  // namespace
 
 void StdMin(Report& report, const Settings& settings, StdFit& fit) {
-  EvaluateStart(report, fit);
   Course course;
+  EvaluateStart(report, fit, course);
   const StopReason reason = Iterate(report, settings, fit, course);
 
   const LsqStep last = ChkLinSol(report, settings, StdNormalEq(fit), kForCovariance);
   FindSectorErrors(report, fit, last.inverse);
   if (settings.StdPrintCorrs) PrintCorrelations(report, last.inverse);
-  StdPrnConv(report, fit, course, reason);
+  StdPrnConv(report, course, reason);
   report.OutPrint("\n");
   report.OutPrint("Condition: %1.4e \n", last.Condition);
 }

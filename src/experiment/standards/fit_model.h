@@ -24,7 +24,6 @@ struct StdCurveModel {
   CurveRef ref;
   IntCurve curve;
   std::vector<double> StdPlateR, sectorR;
-  std::vector<int> StdPointNode;  // the interval between the nodes that each point lies in
 
   double StdT = 1;
   std::vector<double> StdBglCoef;  // a Chebyshev series over the range of StdPlateR

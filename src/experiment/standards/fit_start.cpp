@@ -55,14 +55,14 @@ void InitScale(Report& report, const StdModel& model, StdCurveModel& part) {
   report.OutPrint("   (%d-%d): Initial_t=%f \n", part.ref.dist + 1, part.ref.curve + 1, part.StdT);
 }
 
-void LocatePoints(Values nodes, StdCurveModel& part) {
+/// Every point lies between two nodes, for the nodes are laid through the points.
+void LocatePoints(Values nodes, const StdCurveModel& part) {
   int interval = -1;
   for (int i = 0; i < Count(part.sectorR); ++i) {
     if (locate_index(part.sectorR[i], interval, nodes) < 0 && i + 1 < Count(part.sectorR)) {
       FatalError("  (%d-%d): %d pts is outside of sector pts. \n", part.ref.dist + 1, part.ref.curve + 1,
                  i + 1);
     }
-    part.StdPointNode.push_back(interval < 0 ? Count(nodes) - 2 : interval);
   }
 }
 

@@ -17,7 +17,10 @@ namespace {
 constexpr double kScanFrom = 0.039, kScanTo = 0.12;
 constexpr int kScanSteps = 150;
 
-constexpr int kMaxCycles = 10;
+/// The background line follows the wavelength and the wavelength the line, so the cycles go on until the
+/// wavelength stands still. On a long plate of benzene whose nominal wavelength is 3 % short that takes
+/// some ninety.
+constexpr int kMaxCycles = 200;
 
 /// A search for the minimum starts this part of the wavelength to either side.
 constexpr double kSearchReach = 0.01;
@@ -57,16 +60,18 @@ Sample SearchCycle(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
   return golden_section(bracket_minimum(start - reach, start + reach, misfit), misfit, kTolerance);
 }
 
+/// The minima of two cycles belong to two different lines, so a cycle that ends higher than the one before
+/// it is no reason to stop.
 void RunCycles(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
-  std::optional<Sample> previous;
+  std::optional<double> previous;
   for (int cycle = 1; cycle <= kMaxCycles; ++cycle) {
     const Sample found = SearchCycle(setup, curve, ref);
     setup.report.OutPrint("        %3d  %1.10f (%1.6e)\n", cycle, found.x, found.f);
-    const bool worse = previous && found.f > previous->f;
-    StdLamFunc(curve, worse ? previous->x : found.x);
-    if (worse || (previous && std::abs(previous->x - found.x) <= kTolerance)) return;
-    previous = found;
+    StdLamFunc(curve, found.x);
+    if (previous && std::abs(*previous - found.x) <= kTolerance) return;
+    previous = found.x;
   }
+  setup.report.OutPrint("   Warning! The wavelength still moves after %d cycles.\n", kMaxCycles);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "molecule/parameters.h"
 #include "molecule/placement.h"
 #include "molecule/xyz_field.h"
+#include "molecule/zmatrix_compile.h"
 #include "molecule/zmatrix_field.h"
 
 namespace gado {
@@ -23,15 +24,18 @@ constexpr FieldSyntax kVibIntc = {
 constexpr FieldSyntax kGeomPrn = {
     "GEOMPRN", {"INTCGADO"}, "Incorrect molecule name (%s) in GEOMPRN input field.\n"};
 
-/// What SET changes, in the order of CoordType.
+/// What SET changes, in the order of CoordType. A value that the z-matrix reader would refuse is refused
+/// here too, so that every later report, and the z-matrix that GADOZM prints, stays readable.
 struct SetTarget {
   PrmType type;
   const char* dependentMessage;
+  const char* rangeMessage;  // takes the value as written
 };
 constexpr SetTarget kSetTargets[] = {
-    {PrmType::Bond, "Bad SET string. (dependent distance).\n"},
-    {PrmType::Angle, "Bad SET string. (dependent angle).\n"},
-    {PrmType::Dihedral, "Bad SET string. (dependent torsion).\n"},
+    {PrmType::Bond, "Bad SET string. (dependent distance).\n", "Bad SET string. (bad bond length (%f)).\n"},
+    {PrmType::Angle, "Bad SET string. (dependent angle).\n", "Bad SET string. (bad bond angle (%1.15f)).\n"},
+    {PrmType::Dihedral, "Bad SET string. (dependent torsion).\n",
+     "Bad SET string. (bad dihedral angle (%f)).\n"},
 };
 
 void SetParameter(Job& job, const JobString& line, const SetTarget& target, Molecule& mol) {
@@ -40,6 +44,9 @@ void SetParameter(Job& job, const JobString& line, const SetTarget& target, Mole
   const std::optional<int> index = MolFindZmPrm(mol, std::span(*atoms).first(line.ints.size()));
   if (!index) return job.report.OutPrint("%s", target.dependentMessage);
   const double value = line.reals.front();
+  if (!ZmValueAccepted(target.type, job.settings.AngleUnits, value)) {
+    return job.report.OutPrint(target.rangeMessage, value);
+  }
   MolSetPrm(mol, target.type, *index,
             target.type == PrmType::Bond ? value : ToRadians(job.settings.AngleUnits, value));
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/constants.h"
 #include "base/count.h"
 #include "base/format.h"
 #include "jobcontrol/commands/atom_arguments.h"
 #include "molecule/geometry_list.h"
+#include "molecule/inertia.h"
 #include "molecule/int_coords_field.h"
 #include "molecule/measure.h"
 #include "molecule/parameters.h"
@@ -21,13 +23,26 @@ namespace {
 
 constexpr int kXyzWidth = 82, kAllGeometryWidth = 71, kRotConstantsWidth = 74;
 
-/// The stored axes that the columns Z, Y and X show, in the order of AxisOrder.
+/// The axes of the principal frame that the columns Z, Y and X show, in the order of AxisOrder.
 constexpr std::string_view kAxisWords[] = {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
 
-Vec3 InColumns(const Settings& settings, Vec3 r) {
-  if (!settings.PrintMainInertXYZ) return r;
-  const std::string_view word = kAxisWords[static_cast<int>(settings.MainInertOrient)];
-  return {r[word[2] - 'x'], r[word[1] - 'x'], r[word[0] - 'x']};
+/// A point of the principal frame in the columns of the order. An order that swaps two axes also turns the
+/// sign of the one axis that keeps its column: the columns stay right-handed, and a chiral molecule is not
+/// printed as its mirror image.
+Vec3 InColumns(AxisOrder order, Vec3 r) {
+  const std::string_view word = kAxisWords[static_cast<int>(order)];
+  Vec3 columns;
+  int kept = 0, keptColumn = 0;
+  for (int column = 0; column < 3; ++column) {
+    const int axis = word[2 - column] - 'x';
+    columns[column] = r[axis];
+    if (axis == column) {
+      ++kept;
+      keptColumn = column;
+    }
+  }
+  if (kept == 1) columns[keptColumn] = -columns[keptColumn];
+  return columns;
 }
 
 /// The distance of two atoms that are r_c apart in the model, as the diffraction pattern and the thermal
@@ -56,8 +71,23 @@ void PrintGeometryRow(Report& report, AngleUnit unit, const Molecule& mol, int n
   }
 }
 
+/// Says what the errors of a report were propagated from. Nothing where there are none.
+void PrintErrorSource(Report& report, ErrorSource source) {
+  constexpr std::pair<ErrorSource, const char*> kLines[] = {
+      {ErrorSource::Sigmas, "Errors from the sigmas of the parameters, as if uncorrelated.\n"},
+      {ErrorSource::Covariance, "Errors from the covariance of the last refinement.\n"},
+      {ErrorSource::Both,
+       "Errors from the covariance of the last refinement, and from the sigmas of other groups as if "
+       "uncorrelated.\n"},
+  };
+  for (const auto& [named, line] : kLines) {
+    if (named == source) report.OutPrint("%s", line);
+  }
+}
+
 void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const GeomItem& item) {
-  const double error = DepSigma(report, mol, {&item, 1}).front();
+  const DependentErrors errors = DepSigma(report, mol, {&item, 1});
+  const double error = errors.sigmas.front();
   const char* name = mol.name.c_str();
   const int i = item.atoms[0] + 1, j = item.atoms[1] + 1, k = item.atoms[2] + 1, l = item.atoms[3] + 1;
   const double angle = FromRadians(unit, item.value), angleError = FromRadians(unit, error);
@@ -70,13 +100,30 @@ void PrintMeasured(Report& report, AngleUnit unit, const Molecule& mol, const Ge
   } else {
     report.OutPrint("%s> Torsion(%d,%d,%d,%d)=%1.10f (%f) \n", name, i, j, k, l, angle, angleError);
   }
+  PrintErrorSource(report, errors.source);
+}
+
+/// The coordinates that XYZ prints: as stored, or in the principal frame. The molecule itself stays where it
+/// is, so that nothing tied to its axes (a Cartesian force field, symmetry coordinates) parts from it.
+std::vector<Vec3> PrintedCoordinates(Report& report, const Settings& settings, Molecule& mol) {
+  std::vector<Vec3> coordinates;
+  if (!settings.PrintMainInertXYZ) {
+    for (const Atom& atom : mol.atoms) coordinates.push_back(atom.r);
+    return coordinates;
+  }
+  MolCalcRotConsts(report, mol);
+  const PrincipalAxes frame = FindPrincipalAxes(mol.atoms);
+  for (const Atom& atom : mol.atoms) {
+    coordinates.push_back(InColumns(settings.MainInertOrient, frame.ToFrame(atom.r)));
+  }
+  return coordinates;
 }
 
 }  // namespace
 
 void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
   if (!MolHasOwnAtoms(mol)) return;
-  if (settings.PrintMainInertXYZ) MolCalcRotConsts(report, mol, true);
+  const std::vector<Vec3> coordinates = PrintedCoordinates(report, settings, mol);
   const int width = DigitCount(Count(mol.atoms));
   report.Write(" \n %s> Cartesian coordinates of all atoms (Angstroms) in %s: \n", mol.name.c_str(),
                settings.PrintMainInertXYZ ? "principal axes" : "z-matrix orientation");
@@ -86,7 +133,7 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
   report.Rule(kXyzWidth);
   for (int i = 0; i < Count(mol.atoms); ++i) {
     const Atom& atom = mol.atoms[i];
-    const Vec3 r = InColumns(settings, atom.r);
+    const Vec3& r = coordinates[i];
     report.Write(" %*d  %c%c  %3d %13s %17s %17s %17s\n", width, i + 1, atom.sym.first, atom.sym.second,
                  atom.Z, FmtNumberShort(atom.mass, 8).c_str(), FmtNumberShort(r.x, 12).c_str(),
                  FmtNumberShort(r.y, 12).c_str(), FmtNumberShort(r.z, 12).c_str());
@@ -107,9 +154,11 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
 
 void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol) {
   if (!MolHasOwnAtoms(mol)) return;
-  const std::vector<Vec3> errors = DepSigmaOfXyz(report, mol);
+  const XyzErrors propagated = DepSigmaOfXyz(report, mol);
+  const std::vector<Vec3>& errors = propagated.sigmas;
   report.Write(" \n %s> 1 sigma errors of cartesian coordinates of all atoms (Angstroms): \n",
                mol.name.c_str());
+  PrintErrorSource(report, propagated.source);
   report.Rule(kXyzWidth);
   report.Write(" |   N   | Atom | AtNum |    Mass     |    Err X    |     Err Y    |     Err Z    |\n");
   report.Rule(kXyzWidth);
@@ -125,16 +174,17 @@ void PrintXyzErrors(Report& report, const Settings& /*settings*/, Molecule& mol)
 void PrintAllGeometry(Report& report, const Settings& settings, Molecule& mol) {
   const std::vector<GeomItem> items = GeomPrn(report, mol);
   if (items.empty()) return;
-  const std::vector<double> errors = DepSigma(report, mol, items);
+  const DependentErrors errors = DepSigma(report, mol, items);
   report.Write(" \n %s> All internal geometrical parameters.      \n", mol.name.c_str());
   if (!mol.hasAmplitudes) {
     report.Write(" Warning: amplitudes/corrections not initialized so r_c = r_a = r_g  \n");
   }
+  PrintErrorSource(report, errors.source);
   report.Rule(kAllGeometryWidth);
   report.Write("  No.  Type      i    j    k    l    a-Value  g-Value  c-Value    Error \n");
   report.Rule(kAllGeometryWidth);
   for (int n = 0; n < Count(items); ++n) {
-    PrintGeometryRow(report, settings.AngleUnits, mol, n + 1, items[n], errors[n]);
+    PrintGeometryRow(report, settings.AngleUnits, mol, n + 1, items[n], errors.sigmas[n]);
   }
   report.Rule(kAllGeometryWidth, "\n");
 }

@@ -80,6 +80,8 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
   report.Rule(across.last + 1);
 }
 
+bool IsPlotWord(std::string_view word) { return word == "SMS" || word == "POTENTIAL"; }
+
 void PlotCommand(Job& job, const JobString& line) {
   if (line.strs.empty()) return job.report.OutPrint("Bad PLOT string. (print job type not found).\n");
   if (line.strs[0] == "SMS") return PlotSms(job.report, job.settings, job.curves);

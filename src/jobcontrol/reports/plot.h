@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 #include "base/tokens.h"
 #include "jobcontrol/job.h"
@@ -18,5 +19,8 @@ void PlotGraph(Report& report, const Settings& settings, std::initializer_list<P
 
 /// PLOT=word[,molecule]
 void PlotCommand(Job& job, const JobString& line);
+
+/// Whether PLOT draws a graph of this name.
+bool IsPlotWord(std::string_view word);
 
 }  // namespace gado

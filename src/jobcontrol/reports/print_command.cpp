@@ -1,5 +1,6 @@
 #include "jobcontrol/reports/print_command.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "jobcontrol/reports/curve_reports.h"
@@ -97,6 +98,11 @@ void ForNamedMolecules(Job& job, const JobString& line, const char* command,
   if (Molecule* mol = MolFind(job.molecules, line.strs[1])) return visit(*mol);
   if (line.strs[1] == "all") return ForAllMolecules(job.molecules, visit);
   job.report.OutPrint("Bad %s string. (incorrect molecule name).\n", command);
+}
+
+bool IsPrintWord(std::string_view word) {
+  return std::ranges::find(kJobReports, word, &JobReport::word) != std::end(kJobReports) ||
+         std::ranges::find(kMoleculeReports, word, &MoleculeReport::word) != std::end(kMoleculeReports);
 }
 
 void PrintCommand(Job& job, const JobString& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "base/tokens.h"
 #include "jobcontrol/job.h"
@@ -9,6 +10,9 @@ namespace gado {
 
 /// PRINT=word,...: writes the report that the word names. An unknown word writes nothing.
 void PrintCommand(Job& job, const JobString& line);
+
+/// Whether PRINT has a report of this name.
+bool IsPrintWord(std::string_view word);
 
 /// Visits the molecule that the second string of the line names, or each for "all". `command` stands in the
 /// message about a name that is missing or unknown.

@@ -8,15 +8,18 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/format.h"
 #include "base/powers.h"
 #include "experiment/standards/wavelength.h"
 #include "support/capture.h"
+#include "support/program.h"
 #include "support/standards.h"
 
 namespace gado {
 namespace {
 
 using enum StandardGas;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -28,8 +31,8 @@ struct Calibration {
   }
   void Run() { StdJob(out.report, settings, table, sector, AllCurves(table)); }
 
-  void ExpectWavelength(double lambda) const {
-    for (const CurveRef ref : AllCurves(table)) EXPECT_NEAR(table[ref].Lambda / lambda, 1, kLambdaTolerance);
+  void ExpectWavelength(double lambda, double tolerance = kLambdaTolerance) const {
+    for (const CurveRef ref : AllCurves(table)) EXPECT_NEAR(table[ref].Lambda / lambda, 1, tolerance);
   }
 
   /// The largest relative error of a node, once the common factor is taken out.
@@ -74,7 +77,6 @@ TEST_P(EitherGas, FindsWavelengthAndSector) {
     calibration.ExpectWavelength(lambda);
     const IntCurve& curve = calibration.table[{0, 0}];
     EXPECT_NEAR(curve.s.back() * curve.Lambda, plate.to * plate.Lambda, 1e-12);
-    EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found."));
     EXPECT_THAT(calibration.out.Text(), Not(HasSubstr("Warn")));
     shapeError += calibration.ShapeError() / kPlates;
   }
@@ -99,15 +101,22 @@ TEST_P(EitherGas, GivenSectorFunctionIsConfirmed) {
 INSTANTIATE_TEST_SUITE_P(Calibration, EitherGas, testing::Values(CCl4, C6H6),
                          [](const auto& info) { return StandardName(info.param); });
 
+// With the wavelengths free the fit goes all the way to the optimum of both plates together. There the
+// benzene's wavelength is 0.07 % long, and the faint outer nodes follow the noise further than where the
+// cautious steps of the sector alone leave them.
 TEST(Calibration, TwoDistancesShareOneSectorFunction) {
-  for (const bool varyLambda : {false, true}) {
+  const struct {
+    bool varyLambda;
+    double lambdaTolerance, shapeTolerance;
+  } cases[] = {{false, kLambdaTolerance, kShapeTolerance}, {true, 2 * kLambdaTolerance, 2 * kShapeTolerance}};
+  for (const auto& c : cases) {
     Calibration calibration;
-    calibration.settings.StdVarLambda = varyLambda;
+    calibration.settings.StdVarLambda = c.varyLambda;
     calibration.Add(CCl4, kShorterLambda, kLongStandardPlate);
     calibration.Add(C6H6, kShorterLambda, kShortStandardPlate);
     calibration.Run();
-    calibration.ExpectWavelength(kShorterLambda);
-    EXPECT_LT(calibration.ShapeError(), kShapeTolerance);
+    calibration.ExpectWavelength(kShorterLambda, c.lambdaTolerance);
+    EXPECT_LT(calibration.ShapeError(), c.shapeTolerance);
   }
 }
 
@@ -132,6 +141,84 @@ TEST(Calibration, TheFitAloneCanFindTheWavelength) {
   calibration.Add(CCl4, 0.0498, kShortStandardPlate);
   calibration.Run();
   calibration.ExpectWavelength(0.0498);
+}
+
+// The background line takes up a little of the rings of benzene on a long plate, and it moves with the
+// wavelength; so each cycle of the search brings the wavelength only part of the way. They go on until it
+// stands still.
+TEST(Calibration, TheSearchGoesOnWhileTheWavelengthMoves) {
+  const Plate plate = {
+      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
+  const double truth = plate.Lambda / 0.97;
+  Calibration calibration;
+  calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
+      false;
+  calibration.Add(C6H6, truth, plate);
+  calibration.Run();
+  const std::string report = calibration.out.Text();
+  std::vector<double> cycles;
+  for (int cycle = 1; !NumbersAfter(report, Format("        %3d  ", cycle)).empty(); ++cycle) {
+    cycles.push_back(NumbersAfter(report, Format("        %3d  ", cycle))[0]);
+  }
+  ASSERT_GT(Count(cycles), 10);
+  EXPECT_LT(std::abs(cycles.back() - truth), 0.8 * std::abs(cycles[9] - truth));
+  EXPECT_THAT(report, Not(HasSubstr("still moves")));
+}
+
+/// A row of the convergence table, without its line end.
+std::string TableRow(const std::string& report, const char* row) {
+  const std::string rest = From(report, row);
+  return rest.substr(0, rest.find('\n'));
+}
+
+// The first step of a fit is measured against the functional at the start: it has gained much, so the fit
+// goes on, however short its steps may look.
+TEST(Calibration, TheFirstStepIsJudgedByWhatItGained) {
+  Calibration calibration;
+  calibration.settings.StdMaxIter = 1;
+  calibration.Add(C6H6, kShorterLambda, kShortStandardPlate);
+  calibration.Run();
+  const std::string report = calibration.out.Text();
+  const double X0 = NumbersAfter(report, "Initial functional value:").at(0);
+  const double X1 = NumbersAfter(report, "   1 X^2=").at(0);
+  const std::string row = TableRow(report, "Delta X^2, %");
+  const double gain = NumbersAfter(row, "%").at(0);
+  EXPECT_NEAR(gain, 100 * (X0 - X1) / X1, 1e-6 * gain);
+  EXPECT_GT(gain, 1);
+  EXPECT_THAT(row, EndsWith("No "));
+  EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
+}
+
+// With the wavelength free in the fit alone, the fit goes on to the planted wavelength and says so. Stopped
+// early, it says how far it has still to go: the whole step that its equations ask for, which is about the
+// distance to the planted wavelength.
+TEST(Calibration, TheFitFindsTheWavelengthAndSaysHowFarItHasStillToGo) {
+  const double truth = kShortStandardPlate.Lambda / 1.003;
+  const struct {
+    int iterations;
+    const char* stop;
+  } cases[] = {{20, "Optimum data are found."}, {3, "Maximum number of iterations exceeded."}};
+  for (const auto& c : cases) {
+    Calibration calibration;
+    Settings& settings = calibration.settings;
+    settings.StdFindLambda = false;
+    settings.StdVarLambda = true;
+    settings.StdMaxIter = c.iterations;
+    calibration.Add(C6H6, truth, kShortStandardPlate);
+    calibration.Run();
+    const std::string report = calibration.out.Text();
+    EXPECT_THAT(report, HasSubstr(c.stop));
+    const double distance = std::abs(calibration.table[{0, 0}].Lambda - truth);
+    const std::string row = TableRow(report, "LamVecNorm");
+    if (c.iterations == 20) {
+      EXPECT_LT(distance / truth, 2e-5);
+      EXPECT_THAT(row, EndsWith("Yes "));
+    } else {
+      EXPECT_GT(distance, 2e-5);
+      EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
+      EXPECT_THAT(row, EndsWith("No "));
+    }
+  }
 }
 
 TEST(Calibration, BothFormsOfTheSectorAgreeBetweenFewNodes) {

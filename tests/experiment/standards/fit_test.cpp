@@ -127,15 +127,14 @@ TEST(StandardsFit, WavelengthDerivativesMatchDifferences) {
   }
 }
 
-// The sector nodes enter the equations through a broken line in place of their spline, and only for
-// the curves that they lie on. The first node is just short of one curve.
+// The sector nodes enter the equations through their spline, also for a curve that a node lies beyond: the
+// first node is just short of one curve. The wavelength comes from tables, and is the least exact.
 TEST(StandardsFit, NormalEquationsMatchDifferences) {
   constexpr double h = 1e-6;
   const StartedFit start(0.005);
   const StdFit& fit = start.fit;
   const NormalEquations equations = StdNormalEq(fit);
   for (int v = 0; v < fit.variables.VarCount(); ++v) {
-    if (v == fit.variables.sector.first) continue;
     const StdModel up = start.Moved(v, h), down = start.Moved(v, -h);
     double alpha = 0, beta = 0;
     for (int k = 0; k < 2; ++k) {
@@ -146,7 +145,8 @@ TEST(StandardsFit, NormalEquationsMatchDifferences) {
         beta += D * (curve.I[i] - curve.Icalc[i]);
       }
     }
-    const double tolerance = v < fit.variables.sector.first ? 0.005 : 0.4;
+    const bool byLambda = v >= fit.variables.lambda.first && v < fit.variables.lambda.End();
+    const double tolerance = byLambda ? 0.005 : 1e-6;
     EXPECT_NEAR(equations.alpha(v + 1, v + 1) / alpha, 1, tolerance) << v;
     EXPECT_NEAR(equations.beta[v + 1], beta, tolerance * std::sqrt(alpha * fit.X2Best)) << v;
   }

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "base/constants.h"
+#include "base/count.h"
 #include "experiment/images/intscan/row_blocks.h"
 
 namespace gado {
 namespace {
 
 constexpr int kCandidates = 101;  // along each side
+constexpr int kFirstReach = 3;    // coarse steps to either side of the best, where the finer search begins
+constexpr int kRefined = 8;       // of the best candidates
 constexpr int kCircles = 3, kRays = 72;
 constexpr double kNoScore = 1e30;
 
@@ -83,6 +86,30 @@ void PrnScore(Report& report, const Score& score, const Circles& circles) {
                   outer.count, circles[0].radius, circles[1].radius, circles[2].radius);
 }
 
+/// The score is flat beyond about a quarter of the spacing of the rings, and the coarse steps can be wider
+/// than that: the best of them may lie anywhere on the flat. So the search goes on around it, on steps half
+/// as long each time and over two of the former steps to either side, down to single pixels. The first
+/// round reaches further, over the flat.
+Score Refine(Report& report, const Settings& settings, const Raster& pixels, const Circles& circles,
+             Score best, Corner step) {
+  int reach = 2 * kFirstReach;
+  while (step.x > 1 || step.y > 1) {
+    step = {std::max(step.x / 2, 1), std::max(step.y / 2, 1)};
+    const Corner around = best.centre;
+    for (int i = -reach; i <= reach; ++i) {
+      for (int j = -reach; j <= reach; ++j) {
+        const Score score = IntCenterScore(pixels, circles, {around.x + i * step.x, around.y + j * step.y});
+        if (settings.debug > 1 && pixels.Contains(score.centre.y, score.centre.x)) {
+          PrnScore(report, score, circles);
+        }
+        if (score.value < best.value) best = score;
+      }
+    }
+    reach = 4;
+  }
+  return best;
+}
+
 }  // namespace
 
 Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixels) {
@@ -99,7 +126,16 @@ Corner SearchCentre(Report& report, const Settings& settings, const Raster& pixe
       PrnScore(report, score, circles);
     }
   }
-  return std::ranges::min_element(scores, {}, &Score::value)->centre;
+  // Near the edge of the image the circles keep few points, and a corner can look as even as the centre
+  // does from a candidate a millimetre off. Only the finer steps tell them apart, so several of the best
+  // candidates are refined.
+  std::ranges::stable_sort(scores, {}, &Score::value);
+  Score best = Refine(report, settings, pixels, circles, scores[0], step);
+  for (int k = 1; k < std::min(kRefined, Count(scores)); ++k) {
+    const Score refined = Refine(report, settings, pixels, circles, scores[k], step);
+    if (refined.value < best.value) best = refined;
+  }
+  return best.centre;
 }
 
 }  // namespace gado

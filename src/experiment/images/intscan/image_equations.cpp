@@ -181,18 +181,15 @@ class RangeSummer {
   RangeSums sums_;
 };
 
-RangeSums SumRange(ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
+RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
                    RowRange range) {
   RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
-    const std::span<PixelState> states = fit.states[row];
-    for (PixelState& state : states) state.PixResidual = PixelState::kNoResidual;
+    const std::span<const PixelState> states = fit.states[row];
     RunVectorised([&pass, &summer, states, row, blankModel] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
-        const double residual = blankModel ? pixel.D : pixel.D - pixel.M;
-        PixelState& state = states[pixel.column];
-        state.PixResidual = std::abs(residual);
-        if (state.Weight != 0) summer.Add(pixel, residual, state.Weight);
+        const double weight = states[pixel.column].Weight;
+        if (weight != 0) summer.Add(pixel, blankModel ? pixel.D : pixel.D - pixel.M, weight);
       });
     });
   }
@@ -234,7 +231,7 @@ void Gather(const AsymBgl& bgl, const RangeSums& sums, BorderedEquations& equati
 
 }  // namespace
 
-BorderedEquations ImageEquations(ImageFit& fit, VariedClasses active, bool blankModel) {
+BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel) {
   const ModelPass pass(fit.model, fit.scale, fit.plate);
   std::vector<RangeSums> parts(fit.RowSplit.size());
   RunBlocks(fit.workers, Count(parts),

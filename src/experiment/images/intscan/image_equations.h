@@ -5,13 +5,13 @@
 
 namespace gado {
 
-/// The normal equations of all parameters of the model over the pixels and weights of the fit, which keeps
-/// the residuals. The rows of the classes that are not `active` are 0. With `blankModel`, as for the very
+/// The normal equations of all parameters of the model over the pixels and weights of the fit. The rows of
+/// the classes that are not `active` are 0. With `blankModel`, as for the very
 /// first step, the residual is the whole density.
 ///
 /// The derivatives take the splines for local: a pixel depends on the two intensities around it and on the
 /// four knots around it alone. That makes the block of the intensities tridiagonal.
-BorderedEquations ImageEquations(ImageFit& fit, VariedClasses active, bool blankModel);
+BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel);
 
 /// The same equations for the intensities alone.
 TridiagonalEquations IntensityEquations(const BorderedEquations& equations);

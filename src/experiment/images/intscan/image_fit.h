@@ -27,10 +27,7 @@ inline constexpr double kNoX2 = 1e30;
 
 /// What the fit keeps for each pixel.
 struct PixelState {
-  static constexpr double kNoResidual = -1;
-
   double Weight = 1;
-  double PixResidual = kNoResidual;  // |D - M| in the last normal equations, if the pixel was in them
 };
 
 /// The least-squares fit of a model to all usable pixels of a plate.
@@ -49,6 +46,7 @@ struct ImageFit {
   double TotalRf = 0;   // percent
   long UsedPoints = 0;  // with those that robust weights have removed
   long Removed = 0;
+  double spread = 0;  // the mean of |M - D| over the used pixels, as the fit stands
   std::array<Measure, kImageMeasures> measures = {};
   StopReason stopReason = StopReason::None;
   Matrix covariance = {};  // of all parameters of the model, once the fit has ended

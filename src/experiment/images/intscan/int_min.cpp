@@ -30,10 +30,17 @@ constexpr Stage kStages[] = {
 /// What passes from one iteration to the next.
 struct Course {
   int stage = 0;
-  double lambda = 0.1;  // it is never lowered
+  double lambda = 0.1;
   bool weighted = false;
   long lastRemoved = 0;
 };
+
+/// Below it the damping no longer changes a step.
+constexpr double kLeastLambda = 1e-7;
+
+/// A centre that moves by more than this part of the shortest interval of the curve has carried pixels into
+/// other intervals, and the weights and the linear model of the last step no longer hold.
+constexpr double kFarMove = 0.5;
 
 VariedClasses Both(VariedClasses a, VariedClasses b) {
   return {a.centre && b.centre, a.sectorCentre && b.sectorCentre, a.background && b.background};
@@ -109,14 +116,15 @@ PlateModel IntApplyStep(ImageFit& fit, VariedClasses active, const vector& da) {
   return model;
 }
 
-/// Keeps the step unless it makes the fit worse. Returns whether it made it better.
+/// Keeps the step unless it makes the fit worse, over the pixels that it leaves in the fit. Returns whether
+/// it made it better.
 bool TryStep(Report& report, const Settings& settings, ImageFit& fit, VariedClasses active,
              const vector& da) {
   PlateModel trial = IntApplyStep(fit, active, da);
   const Misfit misfit = IntChi2(fit, trial);
   if (settings.debug > 0) report.OutPrint("Test> 2  chi=%f (%f) \n", misfit.X2, fit.X2Best);
-  const double gain = fit.X2Best == kNoX2 ? kNoX2 - misfit.X2 : misfit.gain;
-  if (!(gain >= 0 && misfit.X2 < kNoX2 && misfit.compared > 0 && misfit.norm > 0)) {
+  const double gain = fit.X2Best - misfit.X2;
+  if (!(gain >= 0 && misfit.X2 < kNoX2 && misfit.norm > 0)) {
     IntApplyStep(fit, active, da);  // only to note the way back, a step of the same length
     return false;
   }
@@ -125,10 +133,17 @@ bool TryStep(Report& report, const Settings& settings, ImageFit& fit, VariedClas
   return gain > 0;
 }
 
-/// Whether the centre has left the pixel in which it lay.
-bool FollowCentre(ImageFit& fit) {
-  const Corner before = std::exchange(fit.centrePixel, fit.scale.WholePixels(fit.model.centre));
-  return fit.centrePixel.x != before.x || fit.centrePixel.y != before.y;
+double ShortestInterval(Values R) {
+  double shortest = R[1] - R[0];
+  for (std::size_t k = 2; k < R.size(); ++k) shortest = std::min(shortest, R[k] - R[k - 1]);
+  return shortest;
+}
+
+/// Whether the centre has moved far, from where it was before the step. The pixel of the centre is followed
+/// for the report; it does not steer the fit, as a fine scan would change it with almost every step.
+bool MovedFar(ImageFit& fit, PlatePoint before) {
+  fit.centrePixel = fit.scale.WholePixels(fit.model.centre);
+  return Distance(before, fit.model.centre) > kFarMove * ShortestInterval(fit.model.grid.GridR);
 }
 
 void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& course, bool first) {
@@ -137,9 +152,12 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   const vector da =
       SolveStep(report, settings, Linearise(fit, active, first).equations, active, course.lambda);
   RequireNumbers(da);
-  if (!TryStep(report, settings, fit, active, da)) course.lambda = std::min(10 * course.lambda, kMaxLambda);
+  const PlatePoint before = fit.model.centre;
+  // The damping eases after every step that helps, as the fit comes within reach of the optimum.
+  course.lambda = TryStep(report, settings, fit, active, da) ? std::max(course.lambda / 10, kLeastLambda)
+                                                             : std::min(10 * course.lambda, kMaxLambda);
 
-  if (active.centre && FollowCentre(fit)) {
+  if (active.centre && MovedFar(fit, before)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);
     course.stage = std::max(course.stage - 1, 0);
     return;
@@ -183,7 +201,8 @@ Matrix FinalCovariance(Report& report, const Settings& settings, ImageFit& fit) 
                     model.grid.GridR[k - 1]);
     inverse(model.BorderCount() + k, model.BorderCount() + k) = 0;
   }
-  const int variables = model.GridCount() + model.bgl.Knots() + 2 * (varied.centre + varied.sectorCentre);
+  const int centres = varied.sectorCentre ? 4 : varied.centre ? 2 : 0;
+  const int variables = model.GridCount() + model.bgl.Knots() + centres;
   return Covariance(std::move(inverse),
                     UnitVariance(report, fit.X2Best, fit.UsedPoints, variables).value_or(0));
 }
@@ -194,15 +213,14 @@ void IntMin(Report& report, const Settings& settings, ImageFit& fit) {
   Course course;
   for (int iteration = 1; fit.stopReason == StopReason::None; ++iteration) {
     const Stopwatch watch;
-    const char* label = kStages[course.stage].label;
+    const Stage& stage = kStages[course.stage];
     const bool weighted = course.weighted;
     Iterate(report, settings, fit, course, iteration == 1);
-    PrnIteration(report, fit, iteration, course.lastRemoved, label, watch.Seconds());
-    if (MinConverged(fit.measures)) {
+    PrnIteration(report, fit, iteration, course.lastRemoved, stage.label, watch.Seconds());
+    // Only a step in which every class was free, under robust weights that still hold after it, can show
+    // that the fit has settled: the measure of a class that was held says nothing.
+    if (stage.robust && weighted && course.weighted && MinConverged(fit.measures)) {
       fit.stopReason = StopReason::Converged;
-      if (!weighted || !course.weighted) {
-        report.OutPrint("Warning! The fit has settled without robust weights. Lower ImgIntVecNorm.\n");
-      }
     } else if (iteration >= settings.IntScanIter) {
       fit.stopReason = StopReason::IterationLimit;
     }

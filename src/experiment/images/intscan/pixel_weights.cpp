@@ -29,22 +29,10 @@ Misfit SumMisfit(const ImageFit& fit, const PlateModel& model, Weigh weigh) {
       rowSums.norm += weight * Square(pixel.D);
       rowSums.used += 1;
       rowSums.removed += weight == 0;
-      const double before = fit.states[row][pixel.column].PixResidual;
-      if (before == PixelState::kNoResidual) return;
-      rowSums.gain += weight * (Square(before) - Square(residual));
-      rowSums.compared += 1;
+      if (std::abs(residual) >= kEps) rowSums.spread.Add(std::abs(residual));
     });
     sums += rowSums;
   });
-}
-
-double ResidualScale(const ImageFit& fit) {
-  const Mean mean = SumOverRows<Mean>(fit.workers, fit.RowSplit, [&](int row, Mean& sums) {
-    for (const PixelState& state : fit.states[row]) {
-      if (state.PixResidual >= kEps) sums.Add(state.PixResidual);
-    }
-  });
-  return kDeviationToSigma * mean.Value();
 }
 
 }  // namespace
@@ -54,8 +42,7 @@ void Misfit::operator+=(const Misfit& other) {
   norm += other.norm;
   used += other.used;
   removed += other.removed;
-  gain += other.gain;
-  compared += other.compared;
+  spread += other.spread;
 }
 
 Misfit IntChi2(const ImageFit& fit, const PlateModel& model) {
@@ -67,16 +54,15 @@ void KeepAsBest(ImageFit& fit, const Misfit& misfit) {
   fit.X2Best = misfit.X2;
   fit.TotalRf = RFactor(misfit.X2, misfit.norm);
   fit.UsedPoints = misfit.used;
+  fit.spread = misfit.spread.Value();
 }
 
 void IntRobustWeights(ImageFit& fit, double RobCut) {
-  const double scale = ResidualScale(fit);
+  const double scale = kDeviationToSigma * fit.spread;
   const double perScale = scale > 0 ? 1 / scale : 0;  // an exact fit has no outliers
   const Misfit misfit = SumMisfit(fit, fit.model, [&](int row, const ModelPixel& pixel) {
-    PixelState& state = fit.states[row][pixel.column];
-    const bool entered = state.PixResidual == PixelState::kNoResidual;
-    const double u = (entered ? std::abs(pixel.D - pixel.M) : state.PixResidual) * perScale;
-    return state.Weight = u > RobCut ? 0 : Square(1 - Square(u / kBiweightWidth));
+    const double u = std::abs(pixel.D - pixel.M) * perScale;
+    return fit.states[row][pixel.column].Weight = u > RobCut ? 0 : Square(1 - Square(u / kBiweightWidth));
   });
   if (misfit.removed == misfit.used) FatalError("IntScan> Every pixel is removed. Raise IntScanRobNum. \n");
   fit.Removed = misfit.removed;

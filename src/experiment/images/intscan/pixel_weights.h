@@ -9,11 +9,7 @@ struct Misfit {
   double X2 = 0;    // of w (M - D)^2
   double norm = 0;  // of w D^2
   long used = 0, removed = 0;
-
-  /// By how much X2 has fallen since the last normal equations, over the pixels that were in them too. As
-  /// the centre moves, pixels enter and leave at the rim, and one speck among them outweighs a good step.
-  double gain = 0;
-  long compared = 0;
+  Mean spread;  // of |M - D|, weighted or not, where it is above rounding
 
   void operator+=(const Misfit& other);
 };
@@ -26,8 +22,9 @@ void KeepAsBest(ImageFit& fit, const Misfit& misfit);
 
 // The functional has a meaning only with its weights, so both of these compute it again.
 
-/// Tukey's biweights from the residuals of the last normal equations. A pixel whose residual is more than
-/// `RobCut` times the scale of the residuals is removed: it gets the weight 0.
+/// Tukey's biweights from the residuals of the model as it stands. A pixel whose residual is more than
+/// `RobCut` times the scale of the residuals is removed: it gets the weight 0. Weights from the residuals
+/// before the last step would lag one step behind, and the fit would chase two sets of them in turn.
 void IntRobustWeights(ImageFit& fit, double RobCut);
 
 /// Gives every pixel the weight 1 again.
