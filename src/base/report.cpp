@@ -13,19 +13,24 @@ void Report::Attach(File file) {
 void Report::OutPrint(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
+  notFiniteCount_ += CountNotFinite(format, arguments);
   const std::string text = FormatList(format, arguments);
   va_end(arguments);
-  pending_ += ' ';
-  pending_ += text;
   Flush();
+  WriteOut(" " + text, text);
 }
 
 void Report::Write(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
+  notFiniteCount_ += CountNotFinite(format, arguments);
   const std::string text = FormatList(format, arguments);
   va_end(arguments);
   Append(text);
+}
+
+void Report::NoteComputed(std::string_view text) {
+  if (FindNotFinite(text) != std::string_view::npos) ++notFiniteCount_;
 }
 
 void Report::Rule(int length, const char* tail, char character, const char* lead) {
@@ -39,12 +44,15 @@ void Report::Append(std::string_view text) {
 
 void Report::Flush() {
   if (pending_.empty()) return;
-  if (FindNotFinite(pending_) != std::string::npos) ++notFiniteCount_;
-  if (!file_ || std::fwrite(pending_.data(), 1, pending_.size(), file_.get()) != pending_.size()) {
-    writeFailed_ = true;
-    Screen("%s", pending_.c_str());
-  }
+  WriteOut(pending_, pending_);
   pending_.clear();
+}
+
+void Report::WriteOut(std::string_view text, std::string_view onScreen) {
+  if (!file_ || std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
+    writeFailed_ = true;
+    Screen("%.*s", static_cast<int>(onScreen.size()), onScreen.data());
+  }
 }
 
 void Report::Screen(const char* format, ...) {

@@ -25,8 +25,12 @@ class Report {
   /// Whether some text has missed the file, as on a full disk.
   bool WriteFailed() const { return writeFailed_; }
 
-  /// How many of the texts written so far show a number that is not finite.
+  /// How many of the numbers written so far are not finite.
   long NotFiniteCount() const { return notFiniteCount_; }
+
+  /// Counts a text that the program has put together aside from its own numbers and words, with nothing of
+  /// the job in it, and that is written as a string.
+  void NoteComputed(std::string_view text);
 
   /// One blank and the text, which brings its own line end.
   [[gnu::format(printf, 2, 3)]] void OutPrint(const char* format, ...);
@@ -51,6 +55,9 @@ class Report {
 
  private:
   void Append(std::string_view text);
+
+  /// Writes the text to the file; what the file does not take goes to the screen as `onScreen`.
+  void WriteOut(std::string_view text, std::string_view onScreen);
 
   std::FILE* screen_;
   File file_;

@@ -1,6 +1,7 @@
 #include "base/tokens.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +63,12 @@ std::optional<int> ToInt(const std::string& token) {
   const long long value = std::strtoll(token.c_str(), &end, 0);
   if (token.empty() || *end != '\0') return std::nullopt;
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+bool FitsInt(const std::string& token) {
+  errno = 0;
+  const long long value = std::strtoll(token.c_str(), nullptr, 0);
+  return errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
 }
 
 std::optional<int> ToDecimal(const std::string& token) {

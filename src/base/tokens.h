@@ -28,6 +28,9 @@ std::string_view Trimmed(std::string_view text);
 /// 32 bits becomes the nearest limit.
 std::optional<int> ToInt(const std::string& token);
 
+/// Whether an integer token keeps its value in 32 bits.
+bool FitsInt(const std::string& token);
+
 /// The leading decimal digits of such a token: 010 is 10 and 0x1F is 0, and 08 is still no integer.
 std::optional<int> ToDecimal(const std::string& token);
 

@@ -1,7 +1,5 @@
 #include "jobcontrol/base_field.h"
 
-#include <algorithm>
-
 #include "base/fatal_error.h"
 #include "base/field_reader.h"
 #include "base/keys.h"
@@ -24,24 +22,10 @@ constexpr Key<BaseLists> kListKeys[] = {
     {"nodes", [](const KeyLine& line, BaseLists& lists) { line.AppendNames(lists.nodes, "mols"); }},
 };
 
-/// The names once each. A name given twice would make a second record that no command could reach.
-std::vector<std::string> DistinctNames(Report& report, const std::vector<std::string>& names) {
-  std::vector<std::string> distinct;
-  for (const std::string& name : names) {
-    if (std::ranges::find(distinct, name) == distinct.end()) {
-      distinct.push_back(name);
-    } else {
-      report.OutPrint("Warning! Molecule %s is named twice in [molecules]. The second is ignored.\n",
-                      name.c_str());
-    }
-  }
-  return distinct;
-}
-
 void MakeMolecules(Job& job, const std::vector<std::string>& names) {
   if (!job.molecules.empty()) job.report.OutPrint("Warning! All molecules will be destroyed.\n");
   MolFreeAll(job.molecules);
-  job.molecules = ReadMolecules(job.report, job.JobFileName, DistinctNames(job.report, names));
+  job.molecules = ReadMolecules(job.report, job.JobFileName, names);
 }
 
 void MakeNodes(Job& job, const std::vector<std::string>& addresses) {

@@ -1,6 +1,7 @@
 #include "jobcontrol/interpreter.h"
 
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "base/fatal_error.h"
@@ -134,6 +135,21 @@ void WarnOfComment(Job& job, const Command& command, const NumberedLine& line) {
   WarnOfLine(job.report, Trimmed(line.text.substr(mark)), "is read as arguments, not as a comment", line, "");
 }
 
+/// An integer of the arguments, alone or in a curve, that 32 bits cannot hold, as written; empty if none.
+std::string IntBeyond32Bits(std::string_view line) {
+  std::vector<std::string> tokens = Split(line);
+  for (std::string& token : std::span(tokens).subspan(std::min<std::size_t>(tokens.size(), 1))) {
+    token.resize(std::min<std::size_t>(token.size(), kMaxTokenLength));
+    const std::size_t dash = token.find('-');
+    const bool curve = !IsInt(token) && dash != std::string::npos;
+    for (const std::string& part :
+         curve ? std::vector{token.substr(0, dash), token.substr(dash + 1)} : std::vector{token}) {
+      if (IsInt(part) && !FitsInt(part)) return part;
+    }
+  }
+  return {};
+}
+
 void RunCommand(Job& job, const Command& command, const NumberedLine& text) {
   if (command.bare == Runs) return RunWatched(job, command, {});
   const std::optional<JobString> line = ParseJobString(text.text);
@@ -142,6 +158,9 @@ void RunCommand(Job& job, const Command& command, const NumberedLine& text) {
     return job.report.OutPrint(command.bareMessage, kNoArgumentsCode);
   }
   WarnOfComment(job, command, text);
+  if (const std::string number = IntBeyond32Bits(text.text); !number.empty()) {
+    return WarnOfLine(job.report, number, "is beyond 32 bits", text);
+  }
   if (const std::string_view word = command.unknownWord ? command.unknownWord(*line) : std::string_view{};
       !word.empty()) {
     const std::string problem = "is no " + std::string(command.keyword) + " word";

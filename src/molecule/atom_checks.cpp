@@ -31,9 +31,9 @@ std::vector<Tally> TallyElements(const Molecule& mol, std::span<const AtomSymbol
 
 }  // namespace
 
-bool CheckTakesGeometry(Report& report, const Molecule& mol) {
+bool CheckTakesOwnData(Report& report, const Molecule& mol, const char* data, const char* indent) {
   if (!MolIsDynamic(mol)) return true;
-  report.OutPrint("  %s is dynamic: give the geometry to its pseudoconformers.\n", mol.name.c_str());
+  report.OutPrint("%s%s is dynamic: give the %s to its pseudoconformers.\n", indent, mol.name.c_str(), data);
   return false;
 }
 

@@ -5,12 +5,12 @@
 #include "base/report.h"
 #include "molecule/molecule.h"
 
-// What the z-matrix field and the Cartesian field both ask of their atoms. Each check reports its failure.
+// What the geometry and term fields ask of their molecule and atoms. Each check reports its failure.
 
 namespace gado {
 
-/// A dynamic molecule takes no geometry; its pseudoconformers do.
-bool CheckTakesGeometry(Report& report, const Molecule& mol);
+/// A dynamic molecule takes no geometry and no terms; its pseudoconformers do. `data` names what was given.
+bool CheckTakesOwnData(Report& report, const Molecule& mol, const char* data, const char* indent = "  ");
 
 /// Whether each element of the formula occurs as often as the formula says. If not, a table of the counts
 /// follows the heading, and is indented like it.

@@ -237,6 +237,9 @@ inline bool MolHasZMatrix(const Molecule& mol) { return !mol.zm.lines.empty(); }
 inline bool MolHasGf(const Molecule& mol) { return !mol.gf.GfS.empty(); }
 
 /// Whether reports show the record's atoms. An extra pseudoconformer only borrows those of the first.
+/// Atoms that a geometry has placed, not only those that a list of terms names.
+inline bool MolHasPlacedAtoms(const Molecule& mol) { return !mol.atoms.empty() && mol.hasCoords; }
+
 inline bool MolHasOwnAtoms(const Molecule& mol) {
   return !mol.atoms.empty() && mol.kind != MolKind::ExtraPseudoconformer;
 }

@@ -86,6 +86,21 @@ constexpr Key<Molecule> kMoleculeKeys[] = {
     {"ErrRotC", ErrRotKey<2>},
 };
 
+/// The names once each. A name given twice would make a second record that no command could reach.
+std::vector<std::string> DistinctNames(Report& report, const char* key,
+                                       const std::vector<std::string>& names) {
+  std::vector<std::string> distinct;
+  for (const std::string& name : names) {
+    if (std::ranges::find(distinct, name) == distinct.end()) {
+      distinct.push_back(name);
+    } else {
+      report.OutPrint("Warning! Molecule %s is named twice in [%s]. The second is ignored.\n", name.c_str(),
+                      key);
+    }
+  }
+  return distinct;
+}
+
 /// The walk through the fields of the molecules and of the records that they name.
 struct Reading {
   Report& report;
@@ -99,8 +114,13 @@ void MolReadField(Reading& reading, Molecule& mol);
 /// Records with the parent's formula: those of the names, and nameless ones up to `total`.
 Molecules MakeChildren(Reading& reading, const Molecule& parent, const std::vector<std::string>& names,
                        int total, MolKind kind) {
-  if (total > kMaxChildRecords - reading.childRecords || Count(reading.ancestors) >= kMaxNesting) {
-    FatalError("BASE> Memory allocation error.");
+  if (total > kMaxChildRecords - reading.childRecords) {
+    FatalError("%s> Asks for %d pseudoconformers or isotopomers; a job holds at most %d in all. \n",
+               parent.name.c_str(), total, kMaxChildRecords);
+  }
+  if (Count(reading.ancestors) >= kMaxNesting) {
+    FatalError("%s> Pseudoconformers and isotopomers nest deeper than %d levels. \n", parent.name.c_str(),
+               kMaxNesting);
   }
   reading.childRecords += total;
   Molecule child;
@@ -147,6 +167,13 @@ void MakePseudoconformers(Reading& reading, Molecule& mol) {
 
 void MolPostRead(Reading& reading, Molecule& mol) {
   MolParseFormula(mol);
+  // Without the key gedmodel the pseudoconformers would be read and then never used.
+  if (!MolIsDynamic(mol) && !mol.psconfs.empty()) {
+    FatalError("%s> A static molecule has no pseudoconformers: set gedmodel = dynamic or drop psconfs. \n",
+               mol.name.c_str());
+  }
+  mol.psconfs = DistinctNames(reading.report, "psconfs", mol.psconfs);
+  mol.isotopmols = DistinctNames(reading.report, "isotopmols", mol.isotopmols);
   if (MolIsDynamic(mol)) MakePseudoconformers(reading, mol);
   if (mol.isotopmols.empty()) return;
   mol.isotopomers = MakeChildren(reading, mol, mol.isotopmols, Count(mol.isotopmols), MolKind::Isotopomer);
@@ -173,7 +200,8 @@ void MolReadField(Reading& reading, Molecule& mol) {
 
 }  // namespace
 
-Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& names) {
+Molecules ReadMolecules(Report& report, const std::string& path, const std::vector<std::string>& listed) {
+  const std::vector<std::string> names = DistinctNames(report, "molecules", listed);
   Reading reading{report, path};
   Molecules molecules(names.size());
   for (int k = 0; k < Count(names); ++k) {

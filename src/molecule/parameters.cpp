@@ -135,7 +135,13 @@ void MolCalcRotConsts(Report& report, Molecule& mol) {
     for (int axis = 0; axis < Count(constants); ++axis) record.rot[axis].calculated = constants[axis];
   };
   compute(mol);
-  for (Molecule& isotopomer : mol.isotopomers) compute(isotopomer);
+  for (Molecule& isotopomer : mol.isotopomers) {
+    if (MolHasPlacedAtoms(isotopomer)) {
+      compute(isotopomer);
+    } else {
+      for (RotConstant& constant : isotopomer.rot) constant.calculated = 0;
+    }
+  }
 }
 
 }  // namespace gado

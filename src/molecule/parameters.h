@@ -36,6 +36,7 @@ bool MolGroupUsed(const Molecules& molecules, int group);
 std::optional<int> MolFindZmPrm(const Molecule& mol, std::span<const int> atoms);
 
 /// Computes the rotational constants of the molecule and of its isotopomers from the present parameters.
+/// An isotopomer without a geometry of its own is left out, with constants of 0.
 void MolCalcRotConsts(Report& report, Molecule& mol);
 
 }  // namespace gado

@@ -25,6 +25,7 @@ void ReportSeries(Report& report, PotKind kind, const LinearFit& fit) {
   report.OutPrint("\n");
   report.OutPrint("Potential approximation:\n");
   report.Rule(55);
+  report.NoteComputed(series);
   report.OutPrint("%s", series.c_str());
   report.OutPrint("\n");
   report.OutPrint("X^2 = %e \n", fit.chisq);

@@ -47,7 +47,10 @@ std::vector<int> IntervalCounts(const std::vector<double>& ends, int extra) {
 void Sketch(Report& report, const std::vector<double>& ends, const std::vector<int>& counts) {
   std::string line = "PS=> ";
   const auto add = [&](const std::string& item, int width) {
-    if (Count(line) > width) report.OutPrint("%s \n", std::exchange(line, "").c_str());
+    if (Count(line) > width) {
+      report.NoteComputed(line);
+      report.OutPrint("%s \n", std::exchange(line, "").c_str());
+    }
     line += item;
   };
   for (int i = 0; i < Count(counts); ++i) {
@@ -55,6 +58,7 @@ void Sketch(Report& report, const std::vector<double>& ends, const std::vector<i
     for (int k = 0; k < counts[i]; ++k) add(".", kWidthBeforeDot);
   }
   add(Format("[%1.2f]", ends.back()), kWidthBeforeEnd);
+  report.NoteComputed(line);
   report.OutPrint("%s \n", line.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/count.h"
 #include "base/tokens.h"
+#include "molecule/atom_checks.h"
 #include "molecule/placement.h"
 #include "molecule/pseudoconformers.h"
 #include "molecule/term_lines.h"
@@ -17,6 +18,7 @@ namespace {
 /// What sets one type of field apart: its lines and the wording of its messages. Null is no message.
 struct TermFormat {
   TermLine (*parse)(const std::string&);
+  const char* data = "amplitudes";
   const char* indent = "  ";
   const char* badRenum = "  Invalid RENUM command (ret=%d)";
   const char* renumbered = "Ok \n";
@@ -27,6 +29,7 @@ struct TermFormat {
 };
 
 constexpr TermFormat kGtrm = {.parse = GtrmParseLine,
+                              .data = "GED terms",
                               .indent = "",
                               .badRenum = "Invalid RENUM command (ret=%d)\n",
                               .afterWrongCount = nullptr};
@@ -168,6 +171,7 @@ void StoreTerms(Report& report, const Settings& settings, const std::vector<Term
 
 bool ReadTerms(Report& report, const Settings& settings, const TermFormat& format, Molecule& mol,
                const FieldSource& source) {
+  if (!CheckTakesOwnData(report, mol, format.data, format.indent)) return false;
   auto field = ReadLines(report, format, source);
   if (!field || !CheckLines(report, format, field->lines, MolTermCount(mol)) ||
       !CheckValues(report, format, field->lines)) {

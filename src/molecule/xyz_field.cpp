@@ -107,7 +107,7 @@ bool CheckSameAtoms(Report& report, const Molecule& mol, const Cards& cards, con
 }
 
 bool Store(Report& report, Molecule& mol, const Cards& cards, const std::vector<int>& atoms) {
-  if (!CheckTakesGeometry(report, mol)) return false;
+  if (!CheckTakesOwnData(report, mol, "geometry")) return false;
   const bool hadAtoms = !mol.atoms.empty();
   if (hadAtoms && !CheckSameAtoms(report, mol, cards, atoms)) return false;
 

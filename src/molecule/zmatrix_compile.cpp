@@ -218,7 +218,7 @@ bool RFZM(Report& report, const Settings& settings, Molecule& mol, const ZmField
     report.OutPrint("  No atoms found in Zm.\n");
     return false;
   }
-  if (!CheckTakesGeometry(report, mol) || !CheckNamesUnique(report, field.vars) ||
+  if (!CheckTakesOwnData(report, mol, "geometry") || !CheckNamesUnique(report, field.vars) ||
       !CheckSigmas(report, field.vars) || !CheckAtomCounts(report, mol, field.cards)) {
     return false;
   }

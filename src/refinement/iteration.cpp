@@ -67,6 +67,7 @@ std::string GoldRf(const Run& run) {
 
 void Announce(const Run& run, const std::string& line) {
   if (!run.verbose) return;
+  run.report.NoteComputed(line);
   run.report.OutPrint("%s\n", line.c_str());
   run.report.Screen("%s\n", line.c_str());
 }

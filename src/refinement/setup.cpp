@@ -91,15 +91,23 @@ bool InitImages(Report& report, MinContext& ctx, const JobString& line, std::spa
   return !ctx.images.empty();
 }
 
-void InitMwTerms(MinContext& ctx) {
+/// False, after a message, when a record with a measured constant has no geometry to compute it from.
+bool InitMwTerms(Report& report, MinContext& ctx) {
   for (int m = 0; m < Count(ctx.molecules); ++m) {
     for (int isotopomer = -1; isotopomer < Count(ctx.molecules[m].isotopomers); ++isotopomer) {
       for (int axis = 0; axis < 3; ++axis) {
         const MwTerm term = {{m, isotopomer}, axis};
-        if (ctx.Constant(term).measured != 0) ctx.MwTerms.push_back(term);
+        if (ctx.Constant(term).measured == 0) continue;
+        if (const Molecule& record = ctx.Record(term.record); !MolHasPlacedAtoms(record)) {
+          report.OutPrint("Min> %s has a measured rotational constant but no geometry.\n",
+                          record.name.c_str());
+          return false;
+        }
+        ctx.MwTerms.push_back(term);
       }
     }
   }
+  return true;
 }
 
 /// As many as a pass over all terms and points can keep busy.
@@ -162,8 +170,7 @@ bool InitExpD(Report& report, MinContext& ctx, const JobString& line,
               std::span<const std::string> loadedImages) {
   if (ctx.functional.curves && !InitCurves(report, ctx, line)) return false;
   if (ctx.functional.images && !InitImages(report, ctx, line, loadedImages)) return false;
-  if (ctx.functional.rotConstants) InitMwTerms(ctx);
-  return true;
+  return !ctx.functional.rotConstants || InitMwTerms(report, ctx);
 }
 
 bool MinSetUp(Report& report, const Settings& settings, MinContext& ctx, const JobString& line,

@@ -101,6 +101,7 @@ void PrintParameter(Report& report, const Settings& settings, const MinContext& 
     Pr = Format("%1.4f",
                 value == 0 ? 0 : std::abs(value) / std::hypot(std::sqrt(estimates.nu) * *sigma, value));
   }
+  report.NoteComputed(Pr);
   report.OutPrint("%4d %8s %11s %11s%10s%10s %9s  %6s\n", var.Group, VarTypeName(var.Type),
                   shown(var.Initial).c_str(), shown(value).c_str(), error.c_str(), percent.c_str(),
                   FmtNumberShort(estimates.step.grad[i + 1], 5).c_str(), Pr.c_str());

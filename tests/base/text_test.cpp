@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "base/elements.h"
 #include "base/field_reader.h"
@@ -26,6 +27,44 @@ TEST(Report, PassesOnLongTextsAndPercentSignsUnchanged) {
   const std::string text = "100%s" + std::string(1000, 'x') + "\n";
   out.report.OutPrint("%s", text.c_str());
   EXPECT_EQ(out.dir.Read("report"), " " + text);
+}
+
+TEST(Report, ShowsOnTheScreenWhatTheFileDoesNotTakeWithoutTheLeadingBlank) {
+  Capture out;
+  Report unwritten(out.screen.get());
+  unwritten.OutPrint("Error %d\n", 1);
+  unwritten.Write(" table");
+  unwritten.OutPrint("line\n");
+  EXPECT_TRUE(unwritten.WriteFailed());
+  EXPECT_EQ(out.Screen(), "Error 1\n tableline\n");
+}
+
+// Only numbers count: not the words of names and quoted lines, however they stand.
+TEST(Report, CountsTheNumbersThatAreNotFinite) {
+  Capture out;
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const auto counted = [&](const std::function<void()>& write) {
+    const long before = out.report.NotFiniteCount();
+    write();
+    return out.report.NotFiniteCount() - before;
+  };
+  EXPECT_EQ(counted([&] { out.report.OutPrint("%f %e\n", nan, -inf); }), 2);
+  EXPECT_EQ(counted([&] {
+              out.report.Write("%*s|%.*f|%ld|%c|%p|%5.2Lf\n", 3, "a", 2, 1.0, 7L, 'x', &out, -1.0L / 0.0L);
+            }),
+            1);
+  EXPECT_EQ(counted([&] {
+              out.report.Write("%12s %s\n", FmtNumberShort(nan, 6).c_str(), FmtNumber(-inf, 3).c_str());
+            }),
+            2);
+  EXPECT_EQ(counted([&] {
+              out.report.OutPrint("%s %s [%s] (%s) %d%%\n", "test of inf and nan", "nan.tif", "1 nan 3 1.2",
+                                  "inf", 5);
+            }),
+            0);
+  out.report.NoteComputed("  3  X^2:  nan  La = 1.0e-03");
+  out.report.NoteComputed("C1  H2  1.0");
+  EXPECT_EQ(out.report.NotFiniteCount(), 6);
 }
 
 TEST(Report, TurnsTheBarOnlyWhenAsked) {

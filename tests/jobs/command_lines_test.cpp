@@ -142,6 +142,31 @@ PRINT=INFO
   EXPECT_THAT(run.report, Not(HasSubstr("indented")));
 }
 
+// Cut to 32 bits, 4294967298 would be the atom 2147483647 and two such groups one group.
+TEST(CommandLines, AnIntegerBeyond32BitsLeavesItsLineUndone) {
+  const RunResult run = RunJob(BaseField("molecules = M") + R"(<M>
+formula = HF
+</M>
+MOLXYZ=M,XYZGADO,<xyz>,</xyz>
+<xyz>
+H 0.0 0.0 0.0
+F 0.92 0.0 0.0
+</xyz>
+PRINT=BOND,M,1,4294967298
+BGL=1,1-99999999999
+PRINT=BOND,M,-0x80000000,2
+PRINT=BOND,M,1,2
+STOP
+)");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(
+      run.report,
+      HasSubstr(" Warning! [4294967298] is beyond 32 bits. Line 13 ignored: PRINT=BOND,M,1,4294967298\n"
+                " Warning! [99999999999] is beyond 32 bits. Line 14 ignored: BGL=1,1-99999999999\n"
+                " Bad PRINT string. (incorrect atom number (-2147483648)).\n"));
+  EXPECT_THAT(run.report, HasSubstr(" M> r_c(1,2)=0.9200000000"));
+}
+
 TEST(Typos, NoWarningForLinesThatMeanWhatTheySay) {
   const std::string job = BaseField("molecules = M\n # settings\nMaxIter = 5  # five") + R"(<M>
 formula = HF

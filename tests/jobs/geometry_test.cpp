@@ -245,7 +245,44 @@ TEST(GeometryJobs, SetRefusesWhatTheZMatrixReaderRefuses) {
                                  " Mol> Angle(2,1,3)=3.1000000000"));
 }
 
-TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometry) {
+// The constants of the molecule do not depend on whether its isotopomer has a geometry; a fit to a constant
+// that has nothing to be computed from is refused.
+TEST(GeometryJobs, AnIsotopomerWithoutGeometryIsNamed) {
+  const std::string water = R"(<W>
+formula = OH2
+ExpRotA = 800000.0
+isotopmols = D2O
+</W>
+<D2O>
+formula = OD2
+ExpRotB = 200000.0
+</D2O>
+ZMATRIX=W,FREEZM,<zm>,</zm>
+<zm>
+O
+H 1 r
+H 1 r 2 a
+r 0.96 1
+a 104.5 0
+</zm>
+PRINT=XYZ,W
+)";
+  const std::string settings = "molecules = W\nPrintMainInertXYZ = 1\n";
+  const RunResult run = RunJob(BaseField(settings) + water + "MINIMIZE=MOLMW\nSTOP\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string constants = " Rotational constants (MHz):";
+  EXPECT_THAT(From(run.report, constants),
+              HasSubstr(" Isotopomer D2O has no geometry: its rotational constants are not computed.\n"));
+  EXPECT_THAT(run.report, HasSubstr(" Min> D2O has a measured rotational constant but no geometry.\n"
+                                    "  Experiment Init failed (ret=1)\n"));
+
+  std::string alone = water;
+  alone.replace(alone.find("isotopmols"), std::string("isotopmols = D2O").size(), "");
+  const std::string expected = From(RunJob(BaseField(settings) + alone).report, constants);
+  EXPECT_THAT(run.report, HasSubstr(expected.substr(0, expected.find('\n'))));
+}
+
+TEST(GeometryJobs, ADynamicMoleculeTakesNoGeometryAndNoTerms) {
   const std::string report = RunJob(BaseField("molecules = Mol\n") + R"(<Mol>
 formula = H2
 gedmodel = dynamic
@@ -255,16 +292,33 @@ psconfs = One
 </One>
 ZMATRIX=Mol,FREEZM,<h2>,</h2>
 MOLXYZ=Mol,XYZGADO,<h2>,</h2>
+GEDTERMS=Mol,GTRM,<terms>,</terms>
+AMPLITUDES=Mol,FREEU,<terms>,</terms>
+AMPLITUDES=Mol,SHRINKU,<shrink>,</shrink>
+PRINT=XYZ,Mol
 PRINT=ALLGEOM,all
 <h2>
 H 0.0 0.0 0.0
 H 0.74 0.0 0.0
 </h2>
+<terms>
+H1 H2 0.74 0.05 0.0
+</terms>
+<shrink>
+  1  H1  H2  0.74  0.05  0.0  0.0  0.0  0
+</shrink>
 )")
                                  .report;
   EXPECT_THAT(From(report, "z-matrix field"),
               HasSubstr("Mol is dynamic: give the geometry to its pseudoconformers.\n   Z-"));
   EXPECT_THAT(From(report, "xyz field"), HasSubstr("Mol is dynamic"));
+  EXPECT_THAT(From(report, "GED terms field"),
+              HasSubstr("\n Mol is dynamic: give the GED terms to its pseudoconformers.\n Reading GED "));
+  const std::string amplitudes = From(report, "GED amplitudes field");
+  const std::string refusal = "\n   Mol is dynamic: give the amplitudes to its pseudoconformers.\n";
+  EXPECT_THAT(amplitudes, HasSubstr(refusal + " Reading GED amplitudes"));
+  EXPECT_THAT(From(amplitudes.substr(1), "GED amplitudes field"), HasSubstr(refusal));
+  EXPECT_THAT(report, Not(HasSubstr("Cartesian coordinates")));
 }
 
 }  // namespace

@@ -178,6 +178,17 @@ TEST(NotFinite, DrawsAWarningOnItsCommandAlone) {
   EXPECT_EQ(From(warning.substr(1), "Some results"), "");
 }
 
+TEST(NotFinite, TheWordsOfTheJobDrawNoWarning) {
+  const RunResult run =
+      RunJob(BaseField("jobname = test of inf and nan\nmolecules = nan\nAngleUnits = inf\n") +
+             "<nan>\nformula = N2\n</nan>\nPRINT=INFO\nPRINT=XYZ,nan\n"
+             "SEARCH=SCAN,GEDSMS,<s>,</s>\n<s>\n1 nan 3 1.2\n</s>\nSTOP\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.report, HasSubstr("test of inf and nan"));
+  EXPECT_THAT(run.report, HasSubstr("Incorrect line [1 nan 3 1.2]."));
+  EXPECT_THAT(run.report, testing::Not(HasSubstr("are not finite")));
+}
+
 TEST(Findings, StayMended) {
   const Folder folder;
   for (const fs::path& finding : FuzzFiles("findings")) {

@@ -82,7 +82,7 @@ TEST(ModelCommands, EndTheJobOnAPotentialForAPartOrPseudoconformersLeftUnused) {
   const std::pair<std::string, std::string> cases[] = {
       {DynamicPeroxide({0, 180}, "") + "POTENTIAL=P1,PTL1,a,b\n", "(P1) in POTENTIAL has incorrect type!"},
       {MoleculeM("formula=N2") + "POTENTIAL=M,PTL2,a,b\n", "(incorrect field type=PTL2)"},
-      {MoleculeM("formula=N2\npsconfs=A") + "STOP\n", "M have psconfs?!"},
+      {MoleculeM("formula=N2\npsconfs=A") + "STOP\n", "M> A static molecule has no pseudoconformers"},
   };
   for (const auto& [text, message] : cases) {
     const RunResult run = RunJob(text);

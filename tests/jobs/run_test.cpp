@@ -166,6 +166,9 @@ TEST(BaseField, ReportsBadValuesAndKeepsTheSetting) {
       {"Hplot = 0", "[Hplot] key incorrect value (0)."},
       {"coolchar = 2", "[coolchar] key incorrect value (2)."},
       {"StopMaxDer = 0.0", "[StopMaxDer] key incorrect value (0.000000)."},
+      {"MaxIter = 99999999999999", "[MaxIter] key incorrect value (99999999999999)."},
+      {"debug = -0x100000000", "[debug] key incorrect value (-0x100000000)."},
+      {"GFsmin = -1.0e-7", "[GFsmin] key incorrect value (-1.0e-7)."},
       {"damp = -0.5", "[damp] key incorrect value (-0.500000)."},
       {"AngleUnits = Radian", "[AngleUnits] key incorrect value (Radian)."},
   };

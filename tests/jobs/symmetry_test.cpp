@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/dynamic_job.h"
 #include "support/files.h"
 #include "support/program.h"
 
@@ -114,6 +115,28 @@ TEST(SymmetryJobs, FaultyLinesAreReportedAndTheJobGoesOn) {
   const RunResult run = RunJob(job);
   EXPECT_EQ(run.exitCode, 0);
   for (const auto& [line, message] : cases) EXPECT_THAT(run.report, HasSubstr(message));
+}
+
+// Cis peroxide keeps a two-fold axis and a mirror plane, trans peroxide an inversion centre.
+TEST(SymmetryJobs, ARecordWithoutPlacedAtomsIsPassedOverWithAMessage) {
+  const RunResult dynamic = RunJob(DynamicPeroxide({0, 180}, "") +
+                                   "PRINT=SYMMETRY,all\nCALCTHERMO=STAT,M\nCALCTHERMO=STAT,P2\nSTOP\n");
+  EXPECT_EQ(dynamic.exitCode, 0);
+  EXPECT_THAT(From(dynamic.report, " P1> Symmetry"), HasSubstr("Point group: C2v \n"));
+  EXPECT_THAT(From(dynamic.report, " P2> Symmetry"),
+              HasSubstr("Point group: C2h \n\n M is dynamic: its pseudoconformers have the symmetry.\n\n"
+                        " M is dynamic: name one of its pseudoconformers in CALCTHERMO.\n"));
+  EXPECT_THAT(dynamic.report, HasSubstr("Thermodynamic functions for molecule: P2 \n"));
+
+  const RunResult terms = RunJob(Declare("OH2") +
+                                 Field("GEDTERMS=M,GTRM", "t",
+                                       "H2 O1 0.96 0.07 0.0\nH3 O1 0.96 0.07 0.0\n"
+                                       "H3 H2 1.52 0.1 0.0") +
+                                 "PRINT=SYMMETRY,M\nCALCTHERMO=STAT,M\nSTOP\n");
+  EXPECT_EQ(terms.exitCode, 0);
+  EXPECT_THAT(terms.report, HasSubstr(" Symmetry information for molecule M is inaccessible\n"
+                                      "          since geometry was not initialized.\n\n"
+                                      " Molecule (M) geometry is not ready.\n"));
 }
 
 }  // namespace

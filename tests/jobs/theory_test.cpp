@@ -16,16 +16,17 @@ using testing::HasSubstr;
 
 TEST(TheoryJobs, ScatteringReports) {
   const RunResult run =
-      RunJob(PhosgeneJob(" GFsmax=10.0\n GFstep=5.0\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
+      RunJob(PhosgeneJob(" GFsmax=10.0\n GFstep=5.0\n debug=2\n") + "PRINT=GF,COCl2\nPRINT=FULLIAT,all\n");
   EXPECT_THAT(run.screen, HasSubstr("Calculating g-functions for COCl2....Ok\n"));
   EXPECT_THAT(run.report, HasSubstr(" Calculating g-functions for COCl2.\n   Lambda=0.050000\n"
                                     "   U=56.9876"));
-  EXPECT_THAT(run.report, ContainsRegex(" COCl2> G-functions Information: \n -{78}\n"
-                                        " Smin=0.000000 Smax=10.000000 Step=5.000000 \n"
-                                        "       S      Term C O    Term C Cl   Term O Cl   Term ClCl \n"
-                                        "   0.000000 (  0.0000000 ){4}\n"
-                                        "   5.000000 (  0.[0-9]{7} ){4}\n"
-                                        "  10.000000 (  0.[0-9]{7} ){4}\n -{78}\n"));
+  EXPECT_THAT(run.report,
+              ContainsRegex("\nStart writing g-functions... \n \n COCl2> G-functions Information: \n -{78}\n"
+                            " Smin=0.000000 Smax=10.000000 Step=5.000000 \n"
+                            "       S      Term C O    Term C Cl   Term O Cl   Term ClCl \n"
+                            "   0.000000 (  0.0000000 ){4}\n"
+                            "   5.000000 (  0.[0-9]{7} ){4}\n"
+                            "  10.000000 (  0.[0-9]{7} ){4}\n -{78}\n"));
   EXPECT_THAT(run.report, ContainsRegex("\n Atomic scattering from COCl2 \n -{51}\n[^\n]+\n -{51}\n"
                                         "  5.000000 {11}[0-9.]{8} {10}[0-9.]{8}e.03 \n 10.000000 "));
 }
@@ -76,7 +77,7 @@ TEST(TheoryJobs, BadLines) {
       {"AUTOGROUP", 1, "Bad AUTOGROUP string. (ret=5).\n"},
       {"AUTOGROUP=1", 0, " Bad AUTOGROUP string. (job type not found).\n"},
       {"AUTOGROUP=AMPLITUDES", 1, "TermChk> Error: Vibro info for (Mol) is not ready."},
-      {"PRINT=GF,Mol", 0, "\n Could't print G-functions! (Gfun not init) \n"},
+      {"PRINT=GF,Mol", 0, "\nCould't print G-functions! (Gfun not init) \n"},
       {"PRINT=FULLIAT,Mol", 0, "\nMol> Atomic scattering is not initialized.\n"},
   };
   const std::string start = BaseField("molecules=Mol\n") +

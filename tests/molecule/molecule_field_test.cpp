@@ -45,14 +45,19 @@ TEST_F(MoleculeFields, BuildTheTreeOfRecords) {
 }
 
 TEST_F(MoleculeFields, KeepTheOldValueAfterABadLine) {
-  const Molecule mol =
-      Read("<M>\nformula=N2\nformula\namount=0.5\namount=1\namount=1.5\nDynRelaxPln=2000000000\n</M>\n")[0];
+  const Molecule mol = Read(
+      "<M>\nformula=N2\nformula\namount=0.5\namount=1\namount=1.5\nDynRelaxPln=2000000000\n"
+      "varx=2\nvarx=99999999999\nErrRotA=1.0e-200\n</M>\n")[0];
   EXPECT_EQ(mol.formula, "N2");
   EXPECT_EQ(mol.amount, 0.5);
   EXPECT_EQ(mol.DynRelaxPln, 5);
+  EXPECT_EQ(mol.varx, 2);
+  EXPECT_EQ(mol.rot[0].weight, 1);
   EXPECT_THAT(capture.Text(), HasSubstr(" Warning! [formula] key has no string. Line ignored.\n"
                                         " Warning! [amount] key has no value. Line ignored.\n"
                                         " [amount] key incorrect value (1.500000). Line ignored.\n"));
+  EXPECT_THAT(capture.Text(), HasSubstr(" [varx] key incorrect value (99999999999). Line ignored.\n"
+                                        " [ErrRotA] key incorrect value (1.0e-200). Line ignored.\n"));
 }
 
 TEST_F(MoleculeFields, TakeALongFormulaWhole) {
@@ -74,7 +79,9 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
       {"formula=2H", "Incorrect atom symbol (2)! \n"},
       {dynamic, "M> No base pseudoconformers found. \n"},
       {dynamic + "psconfs=A,B\npcnum=1", "M> Bad number of pseudoconformers 1 \n"},
-      {dynamic + "psconfs=A\npcnum=2000000000", "BASE> Memory allocation error."},
+      {dynamic + "psconfs=A\npcnum=2000000000",
+       "M> Asks for 2000000000 pseudoconformers or isotopomers; a job holds at most 10000 in all. \n"},
+      {"formula=N2\npsconfs=A", "M> A static molecule has no pseudoconformers: set gedmodel = dynamic"},
       {dynamic + "psconfs=M", "M> Molecule M can't be its own"},
       {dynamic + "psconfs=A\n</M>\n<A>\nisotopmols=M", "A> Molecule M can't be its own"},
   };
@@ -82,6 +89,18 @@ TEST_F(MoleculeFields, EndTheJobWhereThereIsNoMolecule) {
     EXPECT_THAT(FatalMessage([&] { Read("<M>\n" + keys + "\n</M>\n"); }), testing::StartsWith(message))
         << keys;
   }
+}
+
+TEST_F(MoleculeFields, MakeOneRecordOfANameGivenTwice) {
+  const Molecules molecules =
+      Read("<M>\nformula=N2\ngedmodel=dynamic\npsconfs=A,B,A\npcnum=4\nisotopmols=I\nisotopmols=I\n</M>\n");
+  ASSERT_EQ(molecules[0].ps.size(), 4);
+  EXPECT_EQ(molecules[0].ps[2].name, "M_addpsc3");
+  EXPECT_EQ(molecules[0].isotopomers.size(), 1);
+  EXPECT_THAT(capture.Text(),
+              HasSubstr(" Warning! Molecule A is named twice in [psconfs]. The second is ignored.\n"
+                        " Warning! Molecule I is named twice in [isotopmols]. The second is "
+                        "ignored.\n"));
 }
 
 TEST_F(MoleculeFields, GiveTheLastOfAMixtureTheRest) {

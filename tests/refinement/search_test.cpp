@@ -74,6 +74,8 @@ TEST(Search, BadLinesAreReported) {
       {SearchJob("SCAN", "1 1.1 3.0 1.2\n"), "Incorrect line [1 1.1 3.0 1.2]."},
       {SearchJob("SCAN", "0 1.1 3 1.2\n"), "Incorrect group number 0 \n"},
       {SearchJob("SCAN", "1 1.1 -3 1.2\n"), "Incorrect points number -3 \n"},
+      {SearchJob("SCAN", "1 1.1 99999999999 1.2\n"), "Incorrect points number 99999999999 \n"},
+      {SearchJob("SCAN", "4294967297 1.1 3 1.2\n"), "Incorrect group number 4294967297 \n"},
       {SearchJob("SCAN", "9 1.1 3 1.2\n"),
        "SEARCH> Theory Init failed (ret=1)\n Search> Init failed (ret=1)\n"},
   };

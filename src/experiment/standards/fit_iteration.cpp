@@ -104,6 +104,7 @@ void PrintIteration(Report& report, const StdFit& fit, const std::string& summar
   for (int m = 0; m < kStdMeasureCount; ++m) {
     report.OutPrint(kStepLines[m], fit.measures[m].value, fit.measures[m].Delta());
   }
+  report.NoteComputed(summary);
   report.OutPrint("%s", summary.c_str());
   report.Screen("%s", summary.c_str());
 }

@@ -64,7 +64,15 @@ void SymCoordsCommand(Job& job, const JobString& line) {
 void CalcThermoCommand(Job& job, const JobString& line) {
   Molecule* mol = MoleculeOfLine(job, line, "CALCTHERMO", "STAT",
                                  "Molecule name (%s) in CALCTHERMO input field incorrect.\n");
-  if (mol) CalcThermo(job.report, job.settings, *mol);
+  if (!mol) return;
+  if (MolIsDynamic(*mol)) {
+    return job.report.OutPrint("%s is dynamic: name one of its pseudoconformers in CALCTHERMO.\n",
+                               mol->name.c_str());
+  }
+  if (!MolHasPlacedAtoms(*mol)) {
+    return job.report.OutPrint("Molecule (%s) geometry is not ready.\n", mol->name.c_str());
+  }
+  CalcThermo(job.report, job.settings, *mol);
 }
 
 void VibPbmCommand(Job& job, const JobString& line) {

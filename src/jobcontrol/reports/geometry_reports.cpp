@@ -143,6 +143,11 @@ void PrintXyz(Report& report, const Settings& settings, Molecule& mol) {
     const auto& [A, B, C] = mol.rot;
     report.Write(" Rotational constants (MHz):%17s %17s %17s\n", FmtNumber(A.calculated, 8).c_str(),
                  FmtNumber(B.calculated, 8).c_str(), FmtNumber(C.calculated, 8).c_str());
+    for (const Molecule& isotopomer : mol.isotopomers) {
+      if (MolHasPlacedAtoms(isotopomer)) continue;
+      report.Write(" Isotopomer %s has no geometry: its rotational constants are not computed.\n",
+                   isotopomer.name.c_str());
+    }
   }
   report.Write(" \n");
 }

@@ -6,8 +6,8 @@ namespace gado {
 
 void PrintGFunctions(Report& report, const Settings& settings, Molecule& mol) {
   const GFunctions& gf = mol.gf;
-  if (gf.GfTerms.empty()) return report.OutPrint("Could't print G-functions! (Gfun not init) \n");
-  if (settings.debug > 1) report.OutPrint("Start writing g-functions... \n");
+  if (gf.GfTerms.empty()) return report.Write("Could't print G-functions! (Gfun not init) \n");
+  if (settings.debug > 1) report.Write("Start writing g-functions... \n");
   report.OutPrint("\n");
   report.OutPrint("%s> G-functions Information: \n", mol.name.c_str());
   report.Rule(78);

@@ -49,6 +49,13 @@ void PrintCubicSlice(Report& report, const CubicForceField& field, int k) {
 }  // namespace
 
 void PrintSymmetry(Report& report, const Settings& settings, Molecule& mol) {
+  if (MolIsDynamic(mol)) {
+    return report.Write(" %s is dynamic: its pseudoconformers have the symmetry.\n\n", mol.name.c_str());
+  }
+  if (!MolHasPlacedAtoms(mol)) {
+    report.Write(" Symmetry information for molecule %s is inaccessible\n", mol.name.c_str());
+    return report.Write("          since geometry was not initialized.\n\n");
+  }
   const MolSymmetry& symmetry = SymFindPointGroup(report, settings, mol);
   const int primaries = Count(symmetry.primaryElems);
   report.Write(" %s> Symmetry elements information:\n", mol.name.c_str());

@@ -21,10 +21,13 @@ std::vector<GedTerm> ByDistance(const Molecule& mol) {
 }
 
 /// The two labels, the numbers r_a, l, K and a. Labels that fill their column still get a blank after them.
-std::string TermColumns(const Molecule& mol, const GedTerm& term, const char* indent) {
+std::string TermColumns(Report& report, const Molecule& mol, const GedTerm& term, const char* indent) {
   const char* gap = mol.atoms[term.i].sym.second == ' ' ? "   " : "  ";
   const std::string pair = indent + MolAtomLabel(mol, term.i) + gap + MolAtomLabel(mol, term.j);
-  return Format("%-11s %3.6f   % 2.6f   % 2.6f  % 1.6f", pair.c_str(), term.ra, term.l, term.corr, term.a);
+  std::string columns =
+      Format("%-11s %3.6f   % 2.6f   % 2.6f  % 1.6f", pair.c_str(), term.ra, term.l, term.corr, term.a);
+  report.NoteComputed(columns);
+  return columns;
 }
 
 bool HasContributions(const Molecule& mol) { return MolHasDistances(mol) && MolHasOwnAtoms(mol); }
@@ -37,10 +40,12 @@ void PrintContributionHead(Report& report, const Molecule& mol, int width, const
   report.Rule(width);
 }
 
-std::string ContributionColumns(const Molecule& mol, const GedTerm& term, int multiplicity) {
+std::string ContributionColumns(Report& report, const Molecule& mol, const GedTerm& term, int multiplicity) {
   const double contribution = mol.amount * mol.atoms[term.i].Z * mol.atoms[term.j].Z * multiplicity / term.ra;
-  return Format(" %10.6f   %12.6f     %5s %5s", term.ra, contribution, MolAtomLabel(mol, term.i).c_str(),
-                MolAtomLabel(mol, term.j).c_str());
+  std::string columns = Format(" %10.6f   %12.6f     %5s %5s", term.ra, contribution,
+                               MolAtomLabel(mol, term.i).c_str(), MolAtomLabel(mol, term.j).c_str());
+  report.NoteComputed(columns);
+  return columns;
 }
 
 /// The number of terms of the same two elements within the tolerance of this one; 1 for a negative tolerance.
@@ -87,7 +92,7 @@ void PrintTerms(Report& report, const Settings& /*settings*/, Molecule& mol) {
   report.Write("  At1  At2      r_a          l         corr         a           Gr      Gu\n");
   report.Rule(kWidth);
   for (const GedTerm& term : ByDistance(mol)) {
-    report.Write(" %s  %7d %7d    \n", TermColumns(mol, term, " ").c_str(), term.Gr, term.Gu);
+    report.Write(" %s  %7d %7d    \n", TermColumns(report, mol, term, " ").c_str(), term.Gr, term.Gu);
   }
   report.Rule(kWidth, "\n");
 }
@@ -100,7 +105,7 @@ void PrintRSortU(Report& report, const Settings& /*settings*/, Molecule& mol) {
   report.Write(";A1  A2      Comm(r)        U         Corr         A         G \n");
   report.Rule(kWidth, "", '-', ";");
   for (const GedTerm& term : ByDistance(mol)) {
-    report.Write("%s      %-3d \n", TermColumns(mol, term, "").c_str(), term.Gu);
+    report.Write("%s      %-3d \n", TermColumns(report, mol, term, "").c_str(), term.Gu);
   }
   report.Rule(kWidth, "", '-', ";");
   report.Write("</%s>\n\n", mol.name.c_str());
@@ -110,7 +115,8 @@ void PrintFurTerms(Report& report, const Settings& /*settings*/, Molecule& mol) 
   constexpr int kWidth = 45;
   if (!HasContributions(mol)) return;
   PrintContributionHead(report, mol, kWidth, "");
-  for (const GedTerm& term : ByDistance(mol)) report.Write("%s\n", ContributionColumns(mol, term, 1).c_str());
+  for (const GedTerm& term : ByDistance(mol))
+    report.Write("%s\n", ContributionColumns(report, mol, term, 1).c_str());
   report.Rule(kWidth);
 }
 
@@ -124,7 +130,7 @@ void PrintGraphTerms(Report& report, const Settings& settings, Molecule& mol) {
     PausePoint();
     const int multiplicity = Multiplicity(mol, term, settings.FurTermDif);
     PrintBasePoint(report, term.ra);
-    report.Write("%s        %s       %3d\n", ContributionColumns(mol, term, multiplicity).c_str(),
+    report.Write("%s        %s       %3d\n", ContributionColumns(report, mol, term, multiplicity).c_str(),
                  mol.name.c_str(), multiplicity);
     PrintBasePoint(report, term.ra);
   }

@@ -28,12 +28,15 @@ std::string NumberText(PrmType type, AngleUnit unit, double number) {
   return FmtNumberShort(IsAngular(type) ? FromRadians(unit, number) : number, 8);
 }
 
-std::string SlotText(const ZMatrix& zm, AngleUnit unit, const ZmSlot& slot, int numberWidth, int nameWidth) {
+std::string SlotText(Report& report, const ZMatrix& zm, AngleUnit unit, const ZmSlot& slot, int numberWidth,
+                     int nameWidth) {
   const ZmParam& param = zm.Params(slot.type)[slot.par];
   const std::string reference = slot.type == PrmType::Cart ? "" : std::to_string(slot.atom + 1);
   if (param.name.empty()) {
-    return Format(" %*s %12s", numberWidth, reference.c_str(),
-                  NumberText(slot.type, unit, param.value).c_str());
+    std::string text =
+        Format(" %*s %12s", numberWidth, reference.c_str(), NumberText(slot.type, unit, param.value).c_str());
+    report.NoteComputed(text);
+    return text;
   }
   const std::string name = Format("%s%s", slot.coef < 0 ? "-" : "", param.name.c_str());
   return Format(" %*s %*s", numberWidth, reference.c_str(), nameWidth + 1, name.c_str());
@@ -45,7 +48,9 @@ void PrintAtomLines(Report& report, AngleUnit unit, const Molecule& mol) {
     const AtomSymbol sym = mol.atoms[line.atom].sym;
     report.Write(" %*d %c%c", numberWidth, line.atom + 1, sym.first, sym.second);
     for (const ZmSlot& slot : line.slots) {
-      if (slot.par >= 0) report.Write("%s", SlotText(mol.zm, unit, slot, numberWidth, nameWidth).c_str());
+      if (slot.par >= 0) {
+        report.Write("%s", SlotText(report, mol.zm, unit, slot, numberWidth, nameWidth).c_str());
+      }
     }
     if (line.agn != 0 && line.slots[1].par >= 0) {
       const int missingPair = line.slots[2].par < 0 ? numberWidth + nameWidth + 3 : 0;

@@ -176,6 +176,7 @@ void PrnIteration(Report& report, const ImageFit& fit, int iteration, long remov
       Format("%3d X^2=%1.3e C=(%5d,%5d) D_c_s=%1.3e Del:%7ld %3s (%1.2f sec)\n", iteration, fit.X2Best,
              fit.centrePixel.x, fit.centrePixel.y, Distance(fit.model.centre, fit.model.sectorCentre),
              removed, label, seconds);
+  report.NoteComputed(line);
   report.OutPrint("%s", line.c_str());
   report.Screen("%s", line.c_str());
   constexpr const char* kNames[kImageMeasures] = {"IntVecLen", "CenVecLen", "SecVecLen", "BglVecLen"};
