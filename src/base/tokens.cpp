@@ -20,8 +20,9 @@ std::vector<std::string> CutTokens(std::string_view line) {
 /// Adds a token to the list of its kind if it is a number.
 template <class Tokens>
 bool AddNumber(const std::string& token, Tokens& tokens) {
-  if (const auto integer = ToInt(token)) {
-    tokens.ints.push_back(*integer);
+  if (IsInt(token)) {
+    // A line reader that must refuse a value beyond 32 bits looks at the text; here it takes the limit.
+    tokens.ints.push_back(ToInt(token).value_or(token.starts_with('-') ? INT_MIN : INT_MAX));
     return true;
   }
   if (const auto real = ToReal(token)) {
@@ -60,9 +61,17 @@ std::string_view Trimmed(std::string_view text) {
 
 std::optional<int> ToInt(const std::string& token) {
   char* end = nullptr;
+  errno = 0;
   const long long value = std::strtoll(token.c_str(), &end, 0);
-  if (token.empty() || *end != '\0') return std::nullopt;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+  if (token.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool IsInt(const std::string& token) {
+  char* end = nullptr;
+  std::strtoll(token.c_str(), &end, 0);
+  return !token.empty() && *end == '\0';
 }
 
 bool FitsInt(const std::string& token) {

@@ -24,8 +24,8 @@ bool IsComment(std::string_view line);
 /// The text without white space at either end.
 std::string_view Trimmed(std::string_view text);
 
-/// The value of a token that is an integer as a whole. 010 is octal and 0x1F hexadecimal; a value beyond
-/// 32 bits becomes the nearest limit.
+/// The value of a token that is an integer as a whole. 010 is octal and 0x1F hexadecimal. A value beyond 32
+/// bits is nothing, so that a reader refuses it rather than take a limit for it.
 std::optional<int> ToInt(const std::string& token);
 
 /// Whether an integer token keeps its value in 32 bits.
@@ -44,7 +44,8 @@ std::optional<double> ToNumber(const std::string& token);
 /// Fortran programs do.
 std::optional<double> LeadingNumber(std::string text);
 
-inline bool IsInt(const std::string& token) { return ToInt(token).has_value(); }
+/// Whether the token is written as an integer, whether or not it fits in 32 bits.
+bool IsInt(const std::string& token);
 inline bool IsReal(const std::string& token) { return ToReal(token).has_value(); }
 
 /// The two integers on either side of the first "-" of a token. Messages print the error code.

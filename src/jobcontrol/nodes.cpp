@@ -13,7 +13,8 @@ NetNode ParseNodeAddress(const std::string& address) {
   const std::vector<std::string> parts = Split(address, ".:");
   if (Count(parts) >= 5 && std::all_of(parts.begin(), parts.begin() + 5, IsInt)) {
     const std::string host = parts[0] + "." + parts[1] + "." + parts[2] + "." + parts[3];
-    if (Count(host) <= kMaxHostLength) return {host, static_cast<std::uint16_t>(*ToInt(parts[4]))};
+    const std::optional<int> port = ToInt(parts[4]);
+    if (Count(host) <= kMaxHostLength && port) return {host, static_cast<std::uint16_t>(*port)};
   }
   FatalError("Address [%s] incorrect. \n", address.c_str());
 }

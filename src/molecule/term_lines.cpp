@@ -57,8 +57,12 @@ TermLine GtrmParseLine(const std::string& line) {
   } else if (!IsInt(tokens[next])) {
     return parsed;
   }
-  parsed.term.Gr = ToInt(tokens[next]).value_or(0);
-  parsed.term.Gu = ToInt(tokens[next + 1]).value_or(0);
+  // A group that is written as an integer but does not fit in 32 bits is refused, not cut; other words are 0.
+  const auto group = [](const std::string& token) { return IsInt(token) ? ToInt(token) : 0; };
+  const std::optional<int> Gr = group(tokens[next]), Gu = group(tokens[next + 1]);
+  if (!Gr || !Gu) return {kBadGroup};
+  parsed.term.Gr = *Gr;
+  parsed.term.Gu = *Gu;
   return parsed;
 }
 

@@ -120,6 +120,14 @@ std::variant<std::monostate, ZmCard, ZmVar> ZmParseLine(Report& report, std::str
   if (Count(tokens) > kMaxTokens) {
     report.OutPrint("Warning: strange string (%s) in z-matrix. Ignored.\n", tokens[kMaxTokens].c_str());
   }
+  // Such a number would otherwise leave the line unread, and the message would name what it lacks.
+  const auto beyond =
+      std::ranges::find_if(tokens, [](const std::string& t) { return IsInt(t) && !ToInt(t); });
+  if (beyond != tokens.end()) {
+    report.OutPrint("   Integer (%s) beyond 32 bits in z-matrix line: %s\n", beyond->c_str(),
+                    std::string(Trimmed(line)).c_str());
+    return {};
+  }
   if (const auto card = AsCard(Cursor(tokens))) return *card;
   if (const auto var = AsVariable(Cursor(tokens))) return *var;
   return {};

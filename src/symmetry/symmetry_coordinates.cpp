@@ -21,7 +21,11 @@ std::optional<std::vector<SymCoord>> ReadRows(FieldReader& field, int n) {
     if (IsComment(line)) continue;
     for (const std::string& token : Split(line)) {
       if (const IrrepCode code = SymIrrepCode(token)) rows.back().code = code;
-      if (const auto coef = ToInt(token)) rows.back().coefs.push_back(*coef);
+      if (IsInt(token)) {
+        const std::optional<int> coef = ToInt(token);
+        if (!coef) return std::nullopt;  // beyond 32 bits
+        rows.back().coefs.push_back(*coef);
+      }
       if (Count(rows.back().coefs) < n) continue;
       if (Count(rows) == n) return rows;
       rows.emplace_back();

@@ -16,6 +16,16 @@ TEST(Tokens, IntegersFollowTheirBasePrefixAndSaturate) {
   EXPECT_THAT(line.ints, ElementsAre(12, -3, 7, 8, 31, INT_MAX, INT_MIN));
 }
 
+TEST(Tokens, AnIntegerBeyond32BitsIsAnIntegerWithoutAValue) {
+  for (const std::string token : {"99999999999", "-99999999999", "0x100000000", "2147483648"}) {
+    EXPECT_TRUE(IsInt(token)) << token;
+    EXPECT_FALSE(FitsInt(token)) << token;
+    EXPECT_EQ(ToInt(token), std::nullopt) << token;
+  }
+  EXPECT_EQ(ToInt("2147483647"), INT_MAX);
+  EXPECT_EQ(ToInt("-2147483648"), INT_MIN);
+}
+
 TEST(Tokens, RealsNeedAPointAndAFiniteValue) {
   const JobString line = *ParseJobString("X=1.5,-.5,5.,1.5e-3,1e-3,1.5.2,1.0e999,08");
   EXPECT_THAT(line.reals, ElementsAre(1.5, -0.5, 5.0, 1.5e-3));

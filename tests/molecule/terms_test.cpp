@@ -52,6 +52,8 @@ TEST(TermLines, TellWhatIsWrongByACode) {
       {"C1 C2 1.0 1.0 1.0 1 1", 0, 13},
       {"C1 C2 1.0 1.0 1.0 1.0 x", 0, 14},
       {"C1 C2 1.0 1.0 1.0 x", 0, 15},
+      {"C1 C2 1.0 1.0 1.0 1.0 99999999999", 14, 14},
+      {"C1 C2 1.0 1.0 1.0 99999999999", 14, 15},
   };
   for (const auto& [line, gtrm, freeu] : cases) {
     EXPECT_EQ(GtrmParseLine(line).error, gtrm) << line;

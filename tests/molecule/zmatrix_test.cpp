@@ -138,6 +138,8 @@ TEST(ZMatrix, ARejectedFieldSaysWhyAndChangesNothing) {
        "   Bad dihedral angle  (360.000000)\n   Z-"},
       {start + "H 1 1.0 2 180.5 3 115.0", "Bad bond angle  (180.500000000000000)"},
       {start + "H 1 1.0 2 107.0 3 -360.0", "Bad dihedral angle  (-360.000000)"},
+      {"N\nH 1 r1\nH 1 1.0 2 107.0\n" + last + "r1 1.0 0.01 99999999999",
+       "Integer (99999999999) beyond 32 bits in z-matrix line: r1 1.0 0.01 99999999999\n"},
       {"N\nH 1 1.0\nH 1 1.0 2 2.1 2\n" + last, "The distances in 3 line of Zm form no triangle."},
       {start + "H 1 1.0 2 2.1 3 115.0 4", "The distances in 4 line of Zm form no triangle."},
       {"H\nN 1 1.0\nH 2 1.0 1 107.0\n" + last,
