@@ -139,17 +139,25 @@ TEST(Calibration, RegularizationDrawsTheSectorToItsData) {
   EXPECT_LT(calibration.ShapeError(), 0.005);
 }
 
+// The damping of the refinement has no say in this fit: wavelength steps cut short by it leave the wavelength
+// short of its optimum when the iterations run out.
 TEST(Calibration, TheFitAloneCanFindTheWavelength) {
-  Calibration calibration;
-  Settings& settings = calibration.settings;
-  settings.StdFindLambda = settings.StdVarSector = false;
-  settings.StdVarLambda = true;
-  settings.dampType = DampType::Constant;
-  const CubicSpline truth = TrueSector();
-  SecCheck(settings, calibration.sector, SectorKind::R3Div, truth.x, truth.y);
-  calibration.Add(CCl4, 0.0498, kShortStandardPlate);
-  calibration.Run();
-  calibration.ExpectWavelength(0.0498);
+  std::vector<double> found;
+  for (const DampType damping : {DampType::Sigma, DampType::Constant}) {
+    Calibration calibration;
+    Settings& settings = calibration.settings;
+    settings.StdFindLambda = settings.StdVarSector = false;
+    settings.StdVarLambda = true;
+    settings.dampType = damping;
+    settings.dampValue = 0.1;
+    const CubicSpline truth = TrueSector();
+    SecCheck(settings, calibration.sector, SectorKind::R3Div, truth.x, truth.y);
+    calibration.Add(CCl4, 0.0498, kShortStandardPlate);
+    calibration.Run();
+    calibration.ExpectWavelength(0.0498);
+    found.push_back(calibration.table[{0, 0}].Lambda);
+  }
+  EXPECT_EQ(found[0], found[1]);
 }
 
 // The background line takes up a little of the rings of benzene on a long plate, and it moves with the
