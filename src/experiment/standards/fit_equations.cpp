@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/powers.h"
+#include "experiment/standards/wavelength_derivative.h"
 #include "numeric/chebyshev.h"
 
 namespace gado {
@@ -33,8 +34,7 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
   const IntCurve& curve = part.curve;
   const std::vector<std::vector<double>> shares =
       sector.count > 0 ? NodeShares(fit.model, part) : std::vector<std::vector<double>>{};
-  const LamDerivatives byLambda =
-      lambda.count > 0 ? StdSmsLamDer(fit.lamTables.at(*curve.Std), curve) : LamDerivatives{};
+  const LamDerivatives byLambda = lambda.count > 0 ? StdSmsLamDer(curve) : LamDerivatives{};
   const int coefficients = Count(part.StdBglCoef);
 
   std::vector<double> derivatives(fit.variables.VarCount());

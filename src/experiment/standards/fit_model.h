@@ -1,12 +1,10 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <vector>
 
 #include "base/settings.h"
 #include "diffraction/curves.h"
-#include "experiment/standards/wavelength_derivative.h"
 #include "numeric/spline.h"
 #include "refinement/convergence.h"
 
@@ -59,7 +57,6 @@ enum StdMeasure { kScaleMeasure, kLambdaMeasure, kSectorMeasure, kBackgroundMeas
 struct StdFit {
   StdModel model;
   StdVariables variables;
-  std::map<StandardGas, LamTables> lamTables;      // only while the wavelengths are varied
   std::array<Measure, kStdMeasureCount> measures;  // the length of the last step in each class
   int DataCount = 0;                               // the points, and the nodes if they are regularized
   double X2Best = 0;

@@ -16,9 +16,6 @@ namespace {
 /// How far the two end nodes move inwards (mm), so that rounding cannot put them outside their curves.
 constexpr double kEndNodeShift = 1e-10;
 
-/// The tables of the wavelength derivatives reach this part beyond the wavelengths of the curves.
-constexpr double kTableMargin = 0.02;
-
 const char* OnOff(bool value) { return value ? "On" : "Off"; }
 
 void PrintSwitches(Report& report, const Settings& settings) {
@@ -88,16 +85,6 @@ std::vector<double> Wavelengths(const StdModel& model) {
   return lambdas;
 }
 
-void InitLamTables(const Settings& settings, const IntTable& table, StdFit& fit) {
-  const auto [shortest, longest] = std::ranges::minmax(Wavelengths(fit.model));
-  for (const StdCurveModel& part : fit.model.curves) {
-    const StandardGas gas = *part.curve.Std;
-    if (fit.lamTables.contains(gas)) continue;
-    fit.lamTables[gas] =
-        MakeLamTables(settings, table, gas, (1 - kTableMargin) * shortest, (1 + kTableMargin) * longest);
-  }
-}
-
 /// The length of a step that changes each of the values by a part of their mean.
 double StepLength(Values values, double part) {
   return std::sqrt(Count(values)) * part * std::accumulate(values.begin(), values.end(), 0.0) / Count(values);
@@ -135,7 +122,6 @@ std::optional<StdFit> StdMinInit(const StdSetup& setup, const IntTable& table,
   ShiftEndNodes(model.sector);
 
   fit.variables = NumberVariables(setup.settings, model);
-  if (setup.settings.StdVarLambda) InitLamTables(setup.settings, table, fit);
   InitLimits(setup.settings, fit);
   return fit;
 }

@@ -101,22 +101,31 @@ TEST_P(EitherGas, GivenSectorFunctionIsConfirmed) {
 INSTANTIATE_TEST_SUITE_P(Calibration, EitherGas, testing::Values(CCl4, C6H6),
                          [](const auto& info) { return StandardName(info.param); });
 
-// With the wavelengths free the fit goes all the way to the optimum of both plates together. There the
-// benzene's wavelength is 0.07 % long, and the faint outer nodes follow the noise further than where the
-// cautious steps of the sector alone leave them.
+// Two plates of different gases share the sector function. With the wavelengths free the fit goes all the way
+// to the optimum of both plates together. Without noise that is the truth. With it, the optimum of these
+// plates lies 0.05 % from the truth in both wavelengths, one each way, and 10 % in the shape of S: a wider
+// sector with more background on one plate gives the intensities of a longer wavelength on the other. So
+// there the fit has only to get there, which interpolated wavelength derivatives never let it do.
 TEST(Calibration, TwoDistancesShareOneSectorFunction) {
   const struct {
-    bool varyLambda;
-    double lambdaTolerance, shapeTolerance;
-  } cases[] = {{false, kLambdaTolerance, kShapeTolerance}, {true, 2 * kLambdaTolerance, 2 * kShapeTolerance}};
+    bool varyLambda, noise;
+    int iterations;
+  } cases[] = {{false, true, 100}, {true, false, 100}, {true, true, 1000}};
   for (const auto& c : cases) {
     Calibration calibration;
     calibration.settings.StdVarLambda = c.varyLambda;
-    calibration.Add(CCl4, kShorterLambda, kLongStandardPlate);
-    calibration.Add(C6H6, kShorterLambda, kShortStandardPlate);
+    calibration.settings.StdMaxIter = c.iterations;
+    Plate longPlate = kLongStandardPlate, shortPlate = kShortStandardPlate;
+    if (!c.noise) longPlate.noise = shortPlate.noise = 0;
+    calibration.Add(CCl4, kShorterLambda, longPlate);
+    calibration.Add(C6H6, kShorterLambda, shortPlate);
     calibration.Run();
-    calibration.ExpectWavelength(kShorterLambda, c.lambdaTolerance);
-    EXPECT_LT(calibration.ShapeError(), c.shapeTolerance);
+    if (c.varyLambda) {
+      EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found."));
+    }
+    if (c.varyLambda && c.noise) continue;
+    calibration.ExpectWavelength(kShorterLambda);
+    EXPECT_LT(calibration.ShapeError(), kShapeTolerance);
   }
 }
 
@@ -130,17 +139,25 @@ TEST(Calibration, RegularizationDrawsTheSectorToItsData) {
   EXPECT_LT(calibration.ShapeError(), 0.005);
 }
 
+// The damping of the refinement has no say in this fit: wavelength steps cut short by it leave the wavelength
+// short of its optimum when the iterations run out.
 TEST(Calibration, TheFitAloneCanFindTheWavelength) {
-  Calibration calibration;
-  Settings& settings = calibration.settings;
-  settings.StdFindLambda = settings.StdVarSector = false;
-  settings.StdVarLambda = true;
-  settings.dampType = DampType::Constant;
-  const CubicSpline truth = TrueSector();
-  SecCheck(settings, calibration.sector, SectorKind::R3Div, truth.x, truth.y);
-  calibration.Add(CCl4, 0.0498, kShortStandardPlate);
-  calibration.Run();
-  calibration.ExpectWavelength(0.0498);
+  std::vector<double> found;
+  for (const DampType damping : {DampType::Sigma, DampType::Constant}) {
+    Calibration calibration;
+    Settings& settings = calibration.settings;
+    settings.StdFindLambda = settings.StdVarSector = false;
+    settings.StdVarLambda = true;
+    settings.dampType = damping;
+    settings.dampValue = 0.1;
+    const CubicSpline truth = TrueSector();
+    SecCheck(settings, calibration.sector, SectorKind::R3Div, truth.x, truth.y);
+    calibration.Add(CCl4, 0.0498, kShortStandardPlate);
+    calibration.Run();
+    calibration.ExpectWavelength(0.0498);
+    found.push_back(calibration.table[{0, 0}].Lambda);
+  }
+  EXPECT_EQ(found[0], found[1]);
 }
 
 // The background line takes up a little of the rings of benzene on a long plate, and it moves with the

@@ -74,9 +74,8 @@ TEST(Standards, SmsIsThatOfTheWholeMolecule) {
 
 /// A fit of everything to two plates, at its start.
 struct StartedFit {
-  explicit StartedFit(double gridStep = 0.2) {
+  StartedFit() {
     settings.StdVarLambda = true;
-    settings.GFstep = gridStep;
     table.distances = {{{SimulateStandard(CCl4, 0.0499, kLongStandardPlate)}},
                        {{SimulateStandard(C6H6, 0.0499, kShortStandardPlate)}}};
     fit = StdMinInit({out.report, settings, sector}, table, AllCurves(table)).value();
@@ -103,35 +102,11 @@ struct StartedFit {
   StdFit fit;
 };
 
-// The tables give one-sided differences along s, so their error falls with the step of the grid.
-TEST(StandardsFit, WavelengthDerivativesMatchDifferences) {
-  constexpr double h = 1e-7;
-  const struct {
-    double gridStep, smsTolerance, IatTolerance;
-  } cases[] = {{0.2, 5e-4, 0.06}, {0.005, 5e-5, 0.004}};
-  for (const auto& c : cases) {
-    const StartedFit start(c.gridStep);
-    for (int k = 0; k < 2; ++k) {
-      const IntCurve& curve = start.fit.model.curves[k].curve;
-      const LamDerivatives found = StdSmsLamDer(start.fit.lamTables.at(*curve.Std), curve);
-      const StdCurveModel up = start.Moved(start.fit.variables.lambda.first + k, h).curves[k];
-      const StdCurveModel down = start.Moved(start.fit.variables.lambda.first + k, -h).curves[k];
-      std::vector<double> smsErrors, IatErrors;
-      for (int i = 0; i < Count(curve.s); ++i) {
-        smsErrors.push_back(found.smsOverS[i] - (up.StdSmsOverS.y[i] - down.StdSmsOverS.y[i]) / (2 * h));
-        IatErrors.push_back(found.Iat[i] / ((up.Iat.y[i] - down.Iat.y[i]) / (2 * h)) - 1);
-      }
-      EXPECT_LT(max_abs(smsErrors) / max_abs(found.smsOverS), c.smsTolerance);
-      EXPECT_LT(max_abs(IatErrors), c.IatTolerance);
-    }
-  }
-}
-
 // The sector nodes enter the equations through their spline, also for a curve that a node lies beyond: the
-// first node is just short of one curve. The wavelength comes from tables, and is the least exact.
+// first node is just short of one curve.
 TEST(StandardsFit, NormalEquationsMatchDifferences) {
   constexpr double h = 1e-6;
-  const StartedFit start(0.005);
+  const StartedFit start;
   const StdFit& fit = start.fit;
   const NormalEquations equations = StdNormalEq(fit);
   for (int v = 0; v < fit.variables.VarCount(); ++v) {
@@ -145,8 +120,7 @@ TEST(StandardsFit, NormalEquationsMatchDifferences) {
         beta += D * (curve.I[i] - curve.Icalc[i]);
       }
     }
-    const bool byLambda = v >= fit.variables.lambda.first && v < fit.variables.lambda.End();
-    const double tolerance = byLambda ? 0.005 : 1e-6;
+    constexpr double tolerance = 1e-6;
     EXPECT_NEAR(equations.alpha(v + 1, v + 1) / alpha, 1, tolerance) << v;
     EXPECT_NEAR(equations.beta[v + 1], beta, tolerance * std::sqrt(alpha * fit.X2Best)) << v;
   }
