@@ -48,7 +48,8 @@ TEST(SymmetryJobs, APrincipalFrameReportChangesNoWavenumber) {
   const std::string plain = RunExample(TempDir(), "vibrations").report;
   const auto results = [](const std::string& report) {
     const std::string after = From(report, " Block:");
-    return std::regex_replace(after.substr(0, after.find("Wall-clock")), std::regex("[0-9.]+ sec"), "");
+    // Up to the closing block, whose clock may have turned a second in between.
+    return std::regex_replace(after.substr(0, after.find(" *****")), std::regex("[0-9.]+ sec"), "");
   };
   for (const char* before : {"\nF2C=", "\nVIBINTC="}) {
     const TempDir dir;
