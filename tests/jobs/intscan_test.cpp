@@ -214,6 +214,7 @@ TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
 TEST_F(IntScanJob, WithTheBackgroundTheFitSaysOptimumOnlyAtTheOptimum) {
   // The background shares with the curve what is common to a ring, and the fit creeps along that valley
   // in short steps, which may not pass for the optimum.
+  scanner.seed = 2;  // with this noise, a fit that stops on short steps is 5.7 errors off in the misalignment
   plate.centre = {61.3137, 47.2787};
   plate.sectorCentre = {61.4337, 47.1187};
   plate.intensity = [](double R) {
