@@ -24,6 +24,13 @@ double MinDampFactor(const Settings& settings, int t, int maxIter) {
 
 bool MinConverged(std::span<const Measure> measures) { return std::ranges::all_of(measures, &Measure::Met); }
 
+bool MinSettled(const Measure& measure, double twoBack) {
+  if (!measure.Met()) return false;
+  if (!(measure.value > 0)) return true;
+  const double rate = std::max(measure.value / measure.previous, std::sqrt(measure.value / twoBack));
+  return rate < 1 && rate * measure.value <= (1 - rate) * measure.limit;
+}
+
 void PrnStopReason(Report& report, StopReason reason) {
   if (reason == StopReason::Converged) report.OutPrint("Optimum data are found.\n");
   if (reason == StopReason::IterationLimit) report.OutPrint("Maximum number of iterations exceeded. \n");

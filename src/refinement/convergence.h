@@ -31,6 +31,12 @@ struct Measure {
 /// Whether every measure is within its limit.
 bool MinConverged(std::span<const Measure> measures);
 
+/// Whether a measure is within its limit, and its steps shrink fast enough that the rest of the way, were
+/// they to go on shrinking at the same rate, is within it too: a fit that creeps along a shallow valley
+/// makes short steps that hardly shrink, far from its optimum. The rate is the slower of that over the last
+/// step and that over the last two; `twoBack` is the step before the previous one.
+bool MinSettled(const Measure& measure, double twoBack);
+
 /// Why an image fit or a standards fit has ended, and a blank line.
 void PrnStopReason(Report& report, StopReason reason);
 

@@ -6,6 +6,7 @@
 
 #include "base/constants.h"
 #include "base/format.h"
+#include "base/powers.h"
 #include "simulation/scan.h"
 #include "support/images.h"
 #include "support/program.h"
@@ -208,6 +209,30 @@ TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
   EXPECT_GT(background(136, 330), background(136, 40) + 50);
   EXPECT_EQ(weights(136, 184), 0);
   EXPECT_THAT(weights.Row(136), Contains(testing::Gt(250)));
+}
+
+TEST_F(IntScanJob, WithTheBackgroundTheFitSaysOptimumOnlyAtTheOptimum) {
+  // The background shares with the curve what is common to a ring, and the fit creeps along that valley
+  // in short steps, which may not pass for the optimum.
+  scanner.seed = 2;  // with this noise, a fit that stops on short steps is 5.7 errors off in the misalignment
+  plate.centre = {61.3137, 47.2787};
+  plate.sectorCentre = {61.4337, 47.1187};
+  plate.intensity = [](double R) {
+    return 0.30 + 0.20 * std::exp(-Square((R - 25) / 30)) +
+           0.10 * std::exp(-R / 45) * std::sin(2 * kPi * R / 4.3 + 0.4) +
+           0.03 * std::sin(2 * kPi * R / 7.9 + 1.1);
+  };
+  plate.background = [](PlatePoint point) {
+    const double x = point.x / 122, y = point.y / 95;
+    return 0.034 *
+           (0.25 + 0.35 * x + 0.15 * y + 0.15 * std::exp(-Square((x - 0.3) / 0.3) - Square((y - 0.7) / 0.3)));
+  };
+  const std::string report = Run(kGeometry + "Xc=183\nYc=140\n").report;
+  if (report.find("Optimum data are found.") == std::string::npos) {
+    EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
+  } else {
+    ExpectWithinErrors(report, 3);
+  }
 }
 
 TEST_F(IntScanJob, EachCentreCanBeHeld) {

@@ -1,6 +1,7 @@
 #include "experiment/images/intscan/int_min.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +34,7 @@ struct Course {
   double lambda = 0.1;
   bool weighted = false;
   long lastRemoved = 0;
+  int helpedInRow = 0;  // steps that lowered X^2, one after another up to the last
 };
 
 /// Below it the damping no longer changes a step.
@@ -41,6 +43,18 @@ constexpr double kLeastLambda = 1e-7;
 /// A centre that moves by more than this part of the shortest interval of the curve has carried pixels into
 /// other intervals, and the weights and the linear model of the last step no longer hold.
 constexpr double kFarMove = 0.5;
+
+/// Where the background is fitted, a fit can creep: the knots share with the curve what is common to a whole
+/// ring, which the model tells apart only by the factor (Rs / R)^3, and so the background and the sector
+/// centre move together along a shallow valley. There full steps overshoot and are taken back, and the
+/// damped ones that follow are short: the rate of the steps is known only from two in a row that helped.
+bool AllSettled(const ImageFit& fit, const Course& course,
+                const std::array<Measure, kImageMeasures>& before) {
+  if (!fit.VarMask.background) return MinConverged(fit.measures);
+  return MinConverged(fit.measures) && course.helpedInRow >= 2 &&
+         MinSettled(fit.measures[kBglStep], before[kBglStep].previous) &&
+         MinSettled(fit.measures[kMisalignmentStep], before[kMisalignmentStep].previous);
+}
 
 VariedClasses Both(VariedClasses a, VariedClasses b) {
   return {a.centre && b.centre, a.sectorCentre && b.sectorCentre, a.background && b.background};
@@ -154,8 +168,10 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   RequireNumbers(da);
   const PlatePoint before = fit.model.centre;
   // The damping eases after every step that helps, as the fit comes within reach of the optimum.
-  course.lambda = TryStep(report, settings, fit, active, da) ? std::max(course.lambda / 10, kLeastLambda)
-                                                             : std::min(10 * course.lambda, kMaxLambda);
+  const bool helped = TryStep(report, settings, fit, active, da);
+  course.lambda =
+      helped ? std::max(course.lambda / 10, kLeastLambda) : std::min(10 * course.lambda, kMaxLambda);
+  course.helpedInRow = helped ? course.helpedInRow + 1 : 0;
 
   if (active.centre && MovedFar(fit, before)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);
@@ -215,11 +231,12 @@ void IntMin(Report& report, const Settings& settings, ImageFit& fit) {
     const Stopwatch watch;
     const Stage& stage = kStages[course.stage];
     const bool weighted = course.weighted;
+    const std::array<Measure, kImageMeasures> before = fit.measures;
     Iterate(report, settings, fit, course, iteration == 1);
     PrnIteration(report, fit, iteration, course.lastRemoved, stage.label, watch.Seconds());
     // Only a step in which every class was free, under robust weights that still hold after it, can show
     // that the fit has settled: the measure of a class that was held says nothing.
-    if (stage.robust && weighted && course.weighted && MinConverged(fit.measures)) {
+    if (stage.robust && weighted && course.weighted && AllSettled(fit, course, before)) {
       fit.stopReason = StopReason::Converged;
     } else if (iteration >= settings.IntScanIter) {
       fit.stopReason = StopReason::IterationLimit;
