@@ -76,14 +76,19 @@ void LookAhead(Report& report, const Settings& settings, const StdFit& fit, cons
 /// Returns the functional after the step, whether that is kept or not.
 /// A lambda that never falls holds the faint outer nodes of the sector back from the noise, at the price of
 /// a small bias; but after a hundred iterations it leaves a wavelength that was 0.3 % off still most of that
-/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall.
+/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall. Even then the steps of
+/// the equations fall short along the flat valley in which the wavelength trades with sector and background,
+/// by the same part each time, so that the fit would crawl; a step that helps is taken again while it does.
 double TryStep(Report& report, const Settings& settings, StdFit& fit, NormalEquations equations,
                Course& course) {
   const vector da = ChkLinSol(report, settings, std::move(equations), course.lambda).da;
-  const double X2 = StdFunc(fit, da, fit.X2Best);
+  double X2 = StdFunc(fit, da, fit.X2Best);
   if (X2 < fit.X2Best) {
     fit.X2Best = X2;
-    if (fit.variables.lambda.count > 0) course.lambda = std::max(course.lambda / 10, kSmallestLambda);
+    if (fit.variables.lambda.count > 0) {
+      X2 = StdExtendStep(fit, da);
+      course.lambda = std::max(course.lambda / 10, kSmallestLambda);
+    }
   } else {
     course.lambda *= 10;
   }

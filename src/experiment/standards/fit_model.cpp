@@ -118,4 +118,22 @@ double StdFunc(StdFit& fit, Values step, double best) {
   return std::isfinite(X2) ? X2 : kNoValue;
 }
 
+double StdExtendStep(StdFit& fit, Values step) {
+  // Beyond this the equations would be trusted a thousand times as far as they reach.
+  constexpr int kMostDoublings = 10;
+  std::vector<double> further(step.begin(), step.end()), taken = further;
+  const std::array<Measure, kStdMeasureCount> before = fit.measures;
+  for (int doubling = 0; doubling < kMostDoublings; ++doubling) {
+    const double X2 = StdFunc(fit, further, fit.X2Best);
+    if (!(X2 < fit.X2Best)) break;
+    fit.X2Best = X2;
+    add_scaled(taken, 1, further);
+    for (double& value : further) value *= 2;
+  }
+  fit.measures = before;  // they tell the length of the whole step
+  for (auto& measure : fit.measures) measure.value = measure.previous;
+  MeasureStep(fit, taken);
+  return fit.X2Best;
+}
+
 }  // namespace gado

@@ -160,26 +160,28 @@ TEST(Calibration, TheFitAloneCanFindTheWavelength) {
   EXPECT_EQ(found[0], found[1]);
 }
 
-// The background line takes up a little of the rings of benzene on a long plate, and it moves with the
-// wavelength; so each cycle of the search brings the wavelength only part of the way. They go on until it
-// stands still.
-TEST(Calibration, TheSearchGoesOnWhileTheWavelengthMoves) {
-  const Plate plate = {
-      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
-  const double truth = plate.Lambda / 0.97;
-  Calibration calibration;
-  calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
-      false;
-  calibration.Add(C6H6, truth, plate);
-  calibration.Run();
-  const std::string report = calibration.out.Text();
-  std::vector<double> cycles;
-  for (int cycle = 1; !NumbersAfter(report, Format("        %3d  ", cycle)).empty(); ++cycle) {
-    cycles.push_back(NumbersAfter(report, Format("        %3d  ", cycle))[0]);
+// The background line takes up most of a change of the wavelength of benzene on a long plate, so that a
+// cycle of the search brings the wavelength only a few percent of the way to where the cycles stand still.
+// Cycles that merely went on would stop short of there, each on the side it came from. The search goes all
+// the way, and from either side to the same wavelength.
+TEST(Calibration, TheSearchEndsWhereItsCyclesStandStill) {
+  Plate plate = {.from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
+  std::vector<double> found;
+  for (const double nominal : {0.97, 1.03}) {
+    const double truth = plate.Lambda / nominal;
+    Calibration calibration;
+    calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
+        false;
+    calibration.Add(C6H6, truth, plate);
+    calibration.Run();
+    const std::string report = calibration.out.Text();
+    EXPECT_THAT(report, Not(HasSubstr("still moves")));
+    EXPECT_TRUE(NumbersAfter(report, Format("        %3d  ", 30)).empty());
+    found.push_back(calibration.table[{0, 0}].Lambda / truth - 1);
   }
-  ASSERT_GT(Count(cycles), 10);
-  EXPECT_LT(std::abs(cycles.back() - truth), 0.8 * std::abs(cycles[9] - truth));
-  EXPECT_THAT(report, Not(HasSubstr("still moves")));
+  // the cycles alone: -0.031 % and +0.014 %
+  EXPECT_NEAR(found[0], found[1], 2e-4);
+  for (const double error : found) EXPECT_LT(std::abs(error), kLambdaTolerance);
 }
 
 /// A row of the convergence table, without its line end.
@@ -235,6 +237,23 @@ TEST(Calibration, TheFitFindsTheWavelengthAndSaysHowFarItHasStillToGo) {
       EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
       EXPECT_THAT(row, EndsWith("No "));
     }
+  }
+}
+
+// On a long plate the wavelength trades with sector and background along a flat valley, where each step of
+// the equations falls short by the same part: a hundred of them went only part of the way from 0.3 % off.
+TEST(Calibration, TheFitGoesDownTheFlatValleyOfALongPlate) {
+  const Plate plate = {
+      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
+  for (const StandardGas gas : {CCl4, C6H6}) {
+    const double truth = plate.Lambda / 1.003;
+    Calibration calibration;
+    calibration.settings.StdFindLambda = false;
+    calibration.settings.StdVarLambda = true;
+    calibration.Add(gas, truth, plate);
+    calibration.Run();
+    EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found.")) << StandardName(gas);
+    calibration.ExpectWavelength(truth);
   }
 }
 
