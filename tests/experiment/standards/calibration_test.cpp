@@ -240,20 +240,33 @@ TEST(Calibration, TheFitFindsTheWavelengthAndSaysHowFarItHasStillToGo) {
   }
 }
 
-// On a long plate the wavelength trades with sector and background along a flat valley, where each step of
-// the equations falls short by the same part: a hundred of them went only part of the way from 0.3 % off.
+// On a long plate the wavelength trades with sector and background along a flat, curved valley, where
+// straight steps of the equations fall short: a hundred of them went only part of the way from 0.3 % off. Now
+// the fit reaches the optimum from a nominal wavelength 0.3 % or 3 % off to either side, the same from each.
 TEST(Calibration, TheFitGoesDownTheFlatValleyOfALongPlate) {
+  constexpr double kTruth = 0.0487;
   const Plate plate = {
-      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
-  for (const StandardGas gas : {CCl4, C6H6}) {
-    const double truth = plate.Lambda / 1.003;
-    Calibration calibration;
-    calibration.settings.StdFindLambda = false;
-    calibration.settings.StdVarLambda = true;
-    calibration.Add(gas, truth, plate);
-    calibration.Run();
-    EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found.")) << StandardName(gas);
-    calibration.ExpectWavelength(truth);
+      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = kTruth};
+  const struct {
+    StandardGas gas;
+    std::vector<double> nominal;  // over the true wavelength
+  } cases[] = {{C6H6, {1.003}}, {CCl4, {0.97, 1.003, 1.03}}};
+  for (const auto& c : cases) {
+    const IntCurve planted = SimulateStandard(c.gas, kTruth, plate);
+    std::vector<double> found;
+    for (const double nominal : c.nominal) {
+      Calibration calibration;
+      calibration.settings.StdFindLambda = false;
+      calibration.settings.StdVarLambda = true;
+      calibration.table.distances.push_back({{planted}});
+      SetWavelength(calibration.table[{0, 0}], nominal * kTruth);
+      calibration.Run();
+      EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found."))
+          << StandardName(c.gas) << " " << nominal;
+      calibration.ExpectWavelength(kTruth, 1e-3);
+      found.push_back(calibration.table[{0, 0}].Lambda);
+    }
+    for (const double lambda : found) EXPECT_NEAR(lambda / found[0], 1, 2e-5) << StandardName(c.gas);
   }
 }
 
