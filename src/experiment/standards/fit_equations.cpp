@@ -72,8 +72,9 @@ void AddRegularization(NormalEquations& equations, const StdModel& model, StdVar
 
 NormalEquations StdNormalEq(const StdFit& fit, const std::vector<std::vector<double>>* misfits) {
   NormalEquations equations(fit.variables.VarCount());
-  for (int k = 0; k < Count(fit.model.curves); ++k)
+  for (int k = 0; k < Count(fit.model.curves); ++k) {
     AddCurve(equations, fit, k, misfits ? &(*misfits)[k] : nullptr);
+  }
   if (!fit.model.StdSecReg.empty()) AddRegularization(equations, fit.model, fit.variables.sector);
   return equations;
 }

@@ -64,8 +64,9 @@ Sample SearchCycle(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
 /// Each cycle maps the wavelength it starts from to the one it finds. Near where that map stands still it
 /// moves the wavelength only a few percent of the way there, for the line takes up most of a change of the
 /// wavelength: cycles alone would creep, and stop where their steps fall below the tolerance, short of the
-/// fixed point by some twenty-five times that, and from either side. So each cycle after the first starts
-/// where the line through the last two cycles meets the diagonal, once that is ahead of the plain step.
+/// fixed point by some twenty-five times that, each on the side it came from. So from the third cycle on,
+/// each starts where the line through the last two cycles meets the diagonal, once that is ahead of the
+/// plain step.
 /// The minima of two cycles belong to two different lines, so a cycle that ends higher than the one before
 /// it is no reason to stop.
 void RunCycles(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
