@@ -28,7 +28,7 @@ void BackgroundDerivatives(const StdCurveModel& part, double R, double atomic, s
   for (double& value : D) value *= atomic;
 }
 
-void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
+void AddCurve(NormalEquations& equations, const StdFit& fit, int k, const std::vector<double>* misfit) {
   const auto& [scale, lambda, background, sector] = fit.variables;
   const StdCurveModel& part = fit.model.curves[k];
   const IntCurve& curve = part.curve;
@@ -56,7 +56,7 @@ void AddCurve(NormalEquations& equations, const StdFit& fit, int k) {
       const double bySector = withoutSector * (1 + part.StdSmsOverS.y[i] + curve.background[i]);
       for (int node = 0; node < sector.count; ++node) D[sector.first + node] = bySector * shares[node][i];
     }
-    AddPoint(equations, D, curve.I[i] - Icalc, curve.weight[i]);
+    AddPoint(equations, D, misfit ? (*misfit)[i] : curve.I[i] - Icalc, curve.weight[i]);
   }
 }
 
@@ -70,9 +70,11 @@ void AddRegularization(NormalEquations& equations, const StdModel& model, StdVar
 
 }  // namespace
 
-NormalEquations StdNormalEq(const StdFit& fit) {
+NormalEquations StdNormalEq(const StdFit& fit, const std::vector<std::vector<double>>* misfits) {
   NormalEquations equations(fit.variables.VarCount());
-  for (int k = 0; k < Count(fit.model.curves); ++k) AddCurve(equations, fit, k);
+  for (int k = 0; k < Count(fit.model.curves); ++k) {
+    AddCurve(equations, fit, k, misfits ? &(*misfits)[k] : nullptr);
+  }
   if (!fit.model.StdSecReg.empty()) AddRegularization(equations, fit.model, fit.variables.sector);
   return equations;
 }

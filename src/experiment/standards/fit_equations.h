@@ -6,6 +6,7 @@
 namespace gado {
 
 /// The normal equations of the standards fit at its present parameters, which have been evaluated.
-NormalEquations StdNormalEq(const StdFit& fit);
+/// With `misfits`, one per point of each curve, they take the place of measured minus model.
+NormalEquations StdNormalEq(const StdFit& fit, const std::vector<std::vector<double>>* misfits = nullptr);
 
 }  // namespace gado

@@ -73,17 +73,50 @@ void LookAhead(Report& report, const Settings& settings, const StdFit& fit, cons
   course.ahead[kBackgroundMeasure].Update(length(fit.variables.background));
 }
 
+/// The model is a product of sector and background, and so the valley in which the one trades with the
+/// other, and with the wavelength, is curved: a straight step of the equations leaves it, and is taken back
+/// or cut short. So the step is bent along the valley by half the second-order change that the equations
+/// give for the curvature of the model along it, as long as that bend is small beside the step.
+void Bend(Report& report, const Settings& settings, const StdFit& fit, const NormalEquations& equations,
+          double lambda, vector& da) {
+  constexpr double kDifference = 0.1;  // of the step, for the curvature
+  constexpr double kMostBend = 0.75;   // twice the bend against the step, in the metric of the equations
+  std::vector<std::vector<double>> away = StdBending(fit, da, kDifference);
+  if (away.empty()) return;
+  for (std::vector<double>& values : away) {
+    for (double& value : values) value = -value;
+  }
+  NormalEquations bent = equations;
+  bent.beta = StdNormalEq(fit, &away).beta;
+  Settings quiet = settings;  // the tables of the solver belong to the step that is taken
+  quiet.debug = 0;
+  const vector bend = ChkLinSol(report, quiet, std::move(bent), lambda).da;
+  double bendLength = 0, stepLength = 0;
+  for (int i = 1; i <= da.size(); ++i) {
+    bendLength += equations.alpha(i, i) * Square(bend[i]);
+    stepLength += equations.alpha(i, i) * Square(da[i]);
+  }
+  if (!(2 * std::sqrt(bendLength) <= kMostBend * std::sqrt(stepLength))) return;
+  for (int i = 1; i <= da.size(); ++i) da[i] += 0.5 * bend[i];
+}
+
 /// Returns the functional after the step, whether that is kept or not.
 /// A lambda that never falls holds the faint outer nodes of the sector back from the noise, at the price of
 /// a small bias; but after a hundred iterations it leaves a wavelength that was 0.3 % off still most of that
-/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall.
+/// way from its optimum. So once the wavelengths are free, the fit lets lambda fall. Even then the steps of
+/// the equations fall short along the flat valley in which the wavelength trades with sector and background,
+/// by the same part each time, so that the fit would crawl; a step that helps is taken again while it does.
 double TryStep(Report& report, const Settings& settings, StdFit& fit, NormalEquations equations,
                Course& course) {
-  const vector da = ChkLinSol(report, settings, std::move(equations), course.lambda).da;
-  const double X2 = StdFunc(fit, da, fit.X2Best);
+  vector da = ChkLinSol(report, settings, equations, course.lambda).da;
+  if (fit.variables.lambda.count > 0) Bend(report, settings, fit, equations, course.lambda, da);
+  double X2 = StdFunc(fit, da, fit.X2Best);
   if (X2 < fit.X2Best) {
     fit.X2Best = X2;
-    if (fit.variables.lambda.count > 0) course.lambda = std::max(course.lambda / 10, kSmallestLambda);
+    if (fit.variables.lambda.count > 0) {
+      X2 = StdExtendStep(fit, da);
+      course.lambda = std::max(course.lambda / 10, kSmallestLambda);
+    }
   } else {
     course.lambda *= 10;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/powers.h"
 #include "diffraction/r_factor.h"
@@ -116,6 +117,49 @@ double StdFunc(StdFit& fit, Values step, double best) {
   }
   MeasureStep(fit, step);  // the way back counts as a step of the same length
   return std::isfinite(X2) ? X2 : kNoValue;
+}
+
+std::vector<std::vector<double>> StdBending(const StdFit& fit, Values step, double h) {
+  const auto along = [&](double part) {
+    std::vector<double> scaled(step.begin(), step.end());
+    for (double& value : scaled) value *= part;
+    if (!KeepsWavelengthsUsable(fit, scaled)) return std::optional<StdModel>();
+    StdModel trial = fit.model;
+    StdApplyPrm(trial, fit.variables, scaled);
+    StdEvaluate(trial);
+    return std::optional<StdModel>(std::move(trial));
+  };
+  const std::optional<StdModel> ahead = along(h), behind = along(-h);
+  std::vector<std::vector<double>> bending;
+  if (!ahead || !behind) return bending;
+  for (int k = 0; k < Count(fit.model.curves); ++k) {
+    const IntCurve &here = fit.model.curves[k].curve, &a = ahead->curves[k].curve,
+                   &b = behind->curves[k].curve;
+    std::vector<double> values;
+    for (int i = 0; i < Count(here.Icalc); ++i) {
+      values.push_back((a.Icalc[i] - 2 * here.Icalc[i] + b.Icalc[i]) / (h * h));
+    }
+    bending.push_back(std::move(values));
+  }
+  return bending;
+}
+
+double StdExtendStep(StdFit& fit, Values step) {
+  // Beyond this the equations would be trusted a thousand times as far as they reach.
+  constexpr int kMostDoublings = 10;
+  std::vector<double> further(step.begin(), step.end()), taken = further;
+  const std::array<Measure, kStdMeasureCount> before = fit.measures;
+  for (int doubling = 0; doubling < kMostDoublings; ++doubling) {
+    const double X2 = StdFunc(fit, further, fit.X2Best);
+    if (!(X2 < fit.X2Best)) break;
+    fit.X2Best = X2;
+    add_scaled(taken, 1, further);
+    for (double& value : further) value *= 2;
+  }
+  fit.measures = before;  // they tell the length of the whole step
+  for (auto& measure : fit.measures) measure.value = measure.previous;
+  MeasureStep(fit, taken);
+  return fit.X2Best;
 }
 
 }  // namespace gado

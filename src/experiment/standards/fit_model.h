@@ -83,4 +83,12 @@ void StdApplyPrm(StdModel& model, const StdVariables& variables, Values step);
 /// as it was. The measures note the step either way.
 double StdFunc(StdFit& fit, Values step, double best);
 
+/// The second derivative of the model along the step at every point of each curve, by differences of h times
+/// the step; nothing if those would take a wavelength where the scattering is unknown.
+std::vector<std::vector<double>> StdBending(const StdFit& fit, Values step, double h);
+
+/// After a step that has lowered the functional: the same step again, and twice as long each time, for as
+/// long as that lowers the functional further. Returns the functional at the end, and measures the whole.
+double StdExtendStep(StdFit& fit, Values step);
+
 }  // namespace gado

@@ -1,5 +1,6 @@
 #include "experiment/standards/wavelength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -60,16 +61,34 @@ Sample SearchCycle(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
   return golden_section(bracket_minimum(start - reach, start + reach, misfit), misfit, kTolerance);
 }
 
+/// Each cycle maps the wavelength it starts from to the one it finds. Near where that map stands still it
+/// moves the wavelength only a few percent of the way there, for the line takes up most of a change of the
+/// wavelength: cycles alone would creep, and stop where their steps fall below the tolerance, short of the
+/// fixed point by some twenty-five times that, each on the side it came from. So from the third cycle on,
+/// each starts where the line through the last two cycles meets the diagonal, once that is ahead of the
+/// plain step.
 /// The minima of two cycles belong to two different lines, so a cycle that ends higher than the one before
 /// it is no reason to stop.
 void RunCycles(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
-  std::optional<double> previous;
+  // The farthest beyond a plain cycle that a start is put: as if each cycle went 2 % of the way.
+  constexpr double kMostAhead = 50;
+  std::optional<Sample> last;  // x the start of a cycle, f where it led
   for (int cycle = 1; cycle <= kMaxCycles; ++cycle) {
+    const double start = curve.Lambda;
     const Sample found = SearchCycle(setup, curve, ref);
     setup.report.OutPrint("        %3d  %1.10f (%1.6e)\n", cycle, found.x, found.f);
-    StdLamFunc(curve, found.x);
-    if (previous && std::abs(*previous - found.x) <= kTolerance) return;
-    previous = found.x;
+    double next = found.x;
+    if (last) {
+      // the slope of the map between the two cycles; below 1 the fixed point lies ahead
+      const double slope = (found.x - last->f) / (start - last->x);
+      if (std::isfinite(slope) && slope > 0 && slope < 1) {
+        next = start + std::min(1 / (1 - slope), kMostAhead) * (found.x - start);
+      }
+    }
+    if (!IsUsableWavelength(next)) next = found.x;
+    StdLamFunc(curve, next);
+    if (std::abs(next - start) <= kTolerance) return;
+    last = Sample{start, found.x};
   }
   setup.report.OutPrint("   Warning! The wavelength still moves after %d cycles.\n", kMaxCycles);
 }

@@ -160,26 +160,28 @@ TEST(Calibration, TheFitAloneCanFindTheWavelength) {
   EXPECT_EQ(found[0], found[1]);
 }
 
-// The background line takes up a little of the rings of benzene on a long plate, and it moves with the
-// wavelength; so each cycle of the search brings the wavelength only part of the way. They go on until it
-// stands still.
-TEST(Calibration, TheSearchGoesOnWhileTheWavelengthMoves) {
-  const Plate plate = {
-      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
-  const double truth = plate.Lambda / 0.97;
-  Calibration calibration;
-  calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
-      false;
-  calibration.Add(C6H6, truth, plate);
-  calibration.Run();
-  const std::string report = calibration.out.Text();
-  std::vector<double> cycles;
-  for (int cycle = 1; !NumbersAfter(report, Format("        %3d  ", cycle)).empty(); ++cycle) {
-    cycles.push_back(NumbersAfter(report, Format("        %3d  ", cycle))[0]);
+// The background line takes up most of a change of the wavelength of benzene on a long plate, so that a
+// cycle of the search brings the wavelength only a few percent of the way to where the cycles stand still.
+// Cycles that merely went on would stop short of there, each on the side it came from. The search goes all
+// the way, and from either side to the same wavelength.
+TEST(Calibration, TheSearchEndsWhereItsCyclesStandStill) {
+  Plate plate = {.from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = 0.05};
+  std::vector<double> found;
+  for (const double nominal : {0.97, 1.03}) {
+    const double truth = plate.Lambda / nominal;
+    Calibration calibration;
+    calibration.settings.StdVarSector = calibration.settings.StdVarBgl = calibration.settings.StdVarScale =
+        false;
+    calibration.Add(C6H6, truth, plate);
+    calibration.Run();
+    const std::string report = calibration.out.Text();
+    EXPECT_THAT(report, Not(HasSubstr("still moves")));
+    EXPECT_TRUE(NumbersAfter(report, Format("        %3d  ", 30)).empty());
+    found.push_back(calibration.table[{0, 0}].Lambda / truth - 1);
   }
-  ASSERT_GT(Count(cycles), 10);
-  EXPECT_LT(std::abs(cycles.back() - truth), 0.8 * std::abs(cycles[9] - truth));
-  EXPECT_THAT(report, Not(HasSubstr("still moves")));
+  // the cycles alone: -0.031 % and +0.014 %
+  EXPECT_NEAR(found[0], found[1], 2e-4);
+  for (const double error : found) EXPECT_LT(std::abs(error), kLambdaTolerance);
 }
 
 /// A row of the convergence table, without its line end.
@@ -235,6 +237,36 @@ TEST(Calibration, TheFitFindsTheWavelengthAndSaysHowFarItHasStillToGo) {
       EXPECT_NEAR(NumbersAfter(row, "LamVecNorm").at(0) / distance, 1, 0.3);
       EXPECT_THAT(row, EndsWith("No "));
     }
+  }
+}
+
+// On a long plate the wavelength trades with sector and background along a flat, curved valley, where
+// straight steps of the equations fall short: a hundred of them went only part of the way from 0.3 % off. Now
+// the fit reaches the optimum from a nominal wavelength 0.3 % or 3 % off to either side, the same from each.
+TEST(Calibration, TheFitGoesDownTheFlatValleyOfALongPlate) {
+  constexpr double kTruth = 0.0487;
+  const Plate plate = {
+      .from = 2, .to = 14, .step = 0.05, .scale = 400, .noise = 5e-4, .NtoP = 500, .Lambda = kTruth};
+  const struct {
+    StandardGas gas;
+    std::vector<double> nominal;  // over the true wavelength
+  } cases[] = {{C6H6, {1.003}}, {CCl4, {0.97, 1.003, 1.03}}};
+  for (const auto& c : cases) {
+    const IntCurve planted = SimulateStandard(c.gas, kTruth, plate);
+    std::vector<double> found;
+    for (const double nominal : c.nominal) {
+      Calibration calibration;
+      calibration.settings.StdFindLambda = false;
+      calibration.settings.StdVarLambda = true;
+      calibration.table.distances.push_back({{planted}});
+      SetWavelength(calibration.table[{0, 0}], nominal * kTruth);
+      calibration.Run();
+      EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found."))
+          << StandardName(c.gas) << " " << nominal;
+      calibration.ExpectWavelength(kTruth, 1e-3);
+      found.push_back(calibration.table[{0, 0}].Lambda);
+    }
+    for (const double lambda : found) EXPECT_NEAR(lambda / found[0], 1, 2e-5) << StandardName(c.gas);
   }
 }
 
