@@ -173,7 +173,7 @@ bool StdRefineLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
 }
 
 void StdPolishLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
-  StdLamFunc(curve, SearchCycle(setup, curve, ref).x);
+  if (!setup.settings.StdVarLambda) StdLamFunc(curve, SearchCycle(setup, curve, ref).x);
   BackgroundWithScale(setup, curve, ref);
 }
 

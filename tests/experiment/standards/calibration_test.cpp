@@ -270,6 +270,37 @@ TEST(Calibration, TheFitGoesDownTheFlatValleyOfALongPlate) {
   }
 }
 
+// With the wavelength free, phases 1 and 2 only bring it near: the fit then takes it to the optimum of the
+// whole model, and the final table keeps that. Searched once more through the background line, it moved by
+// 0.003 to 0.023 % on these plates.
+TEST(Calibration, TheFinalTableKeepsTheFittedWavelength) {
+  constexpr double kTruth = 0.0487;
+  for (int seed = 1; seed <= 4; ++seed) {
+    const Plate plate = {.from = 2,
+                         .to = 14,
+                         .step = 0.05,
+                         .scale = 400,
+                         .noise = 5e-4,
+                         .seed = seed,
+                         .NtoP = 500,
+                         .Lambda = kTruth};
+    const IntCurve planted = SimulateStandard(C6H6, kTruth, plate);
+    std::vector<double> found;
+    for (const bool searchFirst : {true, false}) {
+      Calibration calibration;
+      calibration.settings.StdFindLambda = searchFirst;
+      calibration.settings.StdVarLambda = true;
+      calibration.settings.StdMaxIter = 1000;
+      calibration.table.distances.push_back({{planted}});
+      SetWavelength(calibration.table[{0, 0}], 1.003 * kTruth);
+      calibration.Run();
+      EXPECT_THAT(calibration.out.Text(), HasSubstr("Optimum data are found.")) << seed << searchFirst;
+      found.push_back(calibration.table[{0, 0}].Lambda);
+    }
+    EXPECT_NEAR(found[0] / found[1], 1, 2e-5) << seed;
+  }
+}
+
 TEST(Calibration, BothFormsOfTheSectorAgreeBetweenFewNodes) {
   Plate plate = kShortStandardPlate;
   plate.step = 0.25;
