@@ -158,6 +158,11 @@ class RangeSummer {
       return;
     }
     sums_.intervals.resize(model.GridCount() - 1);
+    const Values R = model.grid.GridR;
+    for (std::size_t i = 0; i + 1 < R.size(); ++i) {
+      const double length = R[i + 1] - R[i];
+      intervals_.push_back({R[i + 1], 1 / length, length * length / 6});
+    }
     locate_index(firstY, sums_.cellRow, model.bgl.BglKnotY);
     for (int column = 0; column + 1 < model.bgl.BglNx(); ++column) {
       cells_.push_back(CellAt(model.bgl, sums_.cellRow, column));
@@ -259,13 +264,12 @@ class RangeSummer {
   }
 
   /// How the model at the pixel depends on the four quantities of the curve's spline in the pixel's
-  /// interval; beyond the grid the end pieces go on.
+  /// interval, as `LocalBasis`; beyond the grid the end pieces go on.
   Four ByCurve(const ModelPixel& pixel) const {
-    const Values R = model_.grid.GridR;
-    Four curve = LocalBasis(pixel.R, R[pixel.interval], R[pixel.interval + 1]);
-    const double factor = Cube(pixel.Rs / pixel.R) * pixel.S;
-    for (double& value : curve) value *= factor;
-    return curve;
+    const Interval& interval = intervals_[pixel.interval];
+    const double a = (interval.to - pixel.R) * interval.perLength, b = 1 - a;
+    const double Q = pixel.Q, curvature = Q * interval.curvature;
+    return {a * Q, b * Q, (a * a * a - a) * curvature, (b * b * b - b) * curvature};
   }
 
   EndDerivatives ByIntensities(const ModelPixel& pixel) {
@@ -297,12 +301,18 @@ class RangeSummer {
     return LocalBasis(x, cells_[cellColumn_].left, cells_[cellColumn_].right);
   }
 
+  /// An interval of the curve's grid, as the derivatives need it.
+  struct Interval {
+    double to = 0, perLength = 0, curvature = 0;  // the last is the length squared over 6
+  };
+
   const PlateModel& model_;
   const ModelPass& pass_;
   VariedClasses active_;
   PlatePoint shift_;  // of the diffraction centre from the sector centre
   std::vector<Cell> cells_;
   std::vector<RowCellSums> rowCells_;
+  std::vector<Interval> intervals_;
   int cellColumn_ = 0, sectorInterval_ = 0;
   RangeSums sums_;
 };
