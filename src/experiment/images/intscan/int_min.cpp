@@ -89,16 +89,19 @@ void HoldKnot(BorderedEquations& equations, int p) {
   equations.beta[p] = 0;
 }
 
-/// Holds each knot at a bound that `towards` would take beyond it. Returns whether there was one.
-bool HoldAtBounds(const AsymBgl& bgl, Values towards, BorderedEquations& equations) {
-  bool held = false;
+/// Holds each knot at a bound that `towards`, counted from 1 as the parameters are, would take beyond it.
+/// Adds the held parameters to `held`; returns whether there was a new one.
+bool HoldAtBounds(const AsymBgl& bgl, const vector& towards, BorderedEquations& equations,
+                  std::vector<int>& held) {
+  bool more = false;
   for (int knot = 0; knot < bgl.Knots(); ++knot) {
     const int p = PlateModel::kCentreParameters + 1 + knot;
-    if (!AtBound(bgl, knot, towards[p]) || equations.Border(p, p) == 1) continue;
+    if (!AtBound(bgl, knot, towards[p]) || std::ranges::find(held, p) != held.end()) continue;
     HoldKnot(equations, p);
-    held = true;
+    held.push_back(p);
+    more = true;
   }
-  return held;
+  return more;
 }
 
 struct Linearised {
@@ -140,11 +143,14 @@ vector SolveStep(Report& report, const Settings& settings, BorderedEquations equ
 vector BoundedStep(Report& report, const Settings& settings, const ImageFit& fit, BorderedEquations equations,
                    VariedClasses active, double lambda) {
   const AsymBgl& bgl = fit.model.bgl;
-  if (active.background) HoldAtBounds(bgl, equations.beta, equations);
+  std::vector<int> held;
+  if (active.background) HoldAtBounds(bgl, equations.beta, equations, held);
   vector da = SolveStep(report, settings, equations, active, lambda);
-  while (active.background && HoldAtBounds(bgl, da, equations)) {
+  while (active.background && HoldAtBounds(bgl, da, equations, held)) {
     da = SolveStep(report, settings, equations, active, lambda);
   }
+  // Exactly, so that rounding in the solver cannot take a held knot off its bound.
+  for (const int p : held) da[p] = 0;
   return da;
 }
 
