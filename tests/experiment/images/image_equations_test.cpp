@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "experiment/images/intscan/pixel_weights.h"
 #include "simulation/scan.h"
 #include "support/capture.h"
@@ -10,8 +12,9 @@ namespace gado {
 namespace {
 
 /// A fit some way from its optimum. The grid reaches beyond the corners and the beam stop is masked, so no
-/// pixel enters or leaves when a centre moves. The sector stands well before the plate.
-ImageFit RoughFit() {
+/// pixel enters or leaves when a centre moves, unless `IntRto` ends the grid on the plate. The sector stands
+/// well before the plate.
+ImageFit RoughFit(double IntRto = 42) {
   const Exposure plate = {
       .columns = 60, .rows = 50, .centre = {31, 24}, .sectorCentre = {31.3, 23.8}, .intensity = [](double R) {
         return 0.6 + 0.1 * std::sin(R / 4);
@@ -28,7 +31,7 @@ ImageFit RoughFit() {
   pic.IntStepType = StepType::Rconst;
   pic.IntStep = 2;
   pic.IntRfr = 4;
-  pic.IntRto = 42;
+  pic.IntRto = IntRto;
   pic.rXs = 31.4;
 
   Capture out;
@@ -117,6 +120,35 @@ TEST(ImageEquations, WithTheBackgroundTheyAreThoseOfTheModelsOwnDerivatives) {
       EXPECT_NEAR(sum, dense.alpha(i, j), 1e-7) << i << " " << j;
     }
   }
+}
+
+TEST(PixelWeights, ASpeckThatAMoveOfTheCentreBringsIntoTheFitIsWeighedAsTheOthersWere) {
+  ImageFit fit = RoughFit(20);
+  IntResetWeights(fit);  // which takes the spread of the residuals
+  IntRobustWeights(fit, Settings().IntScanRobNum);
+  PlateModel moved = fit.model;
+  moved.centre.x += 0.7;
+  moved.sectorCentre.x += 0.7;
+
+  // The first pixel of the moved model that the weights have not seen becomes a speck of dust.
+  const auto darkest = std::ranges::max_element(fit.plate.Density);
+  Pixel* speck = nullptr;
+  for (int row = 0; row < fit.plate.pixels.Rows() && speck == nullptr; ++row) {
+    ModelPass(moved, fit.scale, fit.plate).ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
+      if (speck == nullptr && fit.states[row][pixel.column].Weight == kNotWeighed) {
+        speck = &fit.plate.pixels(row, pixel.column);
+      }
+    });
+  }
+  ASSERT_NE(speck, nullptr);
+  const Misfit clean = IntChi2(fit, moved);
+  *speck = static_cast<Pixel>(darkest - fit.plate.Density.begin());
+  const Misfit dusty = IntChi2(fit, moved);
+
+  EXPECT_GT(*darkest, 2.0);
+  EXPECT_GT(clean.used, IntChi2(fit, fit.model).used);
+  EXPECT_LE(dusty.X2, clean.X2);  // less the clean pixel that it was
+  EXPECT_EQ(dusty.removed, clean.removed + 1);
 }
 
 TEST(AsymBgl, AKnotStaysWithinItsBoundsAfterAnyStep) {

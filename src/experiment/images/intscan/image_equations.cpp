@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/powers.h"
+#include "experiment/images/intscan/pixel_weights.h"
 #include "numeric/tables.h"
 #include "platform/vector_unit.h"
 
@@ -321,10 +322,9 @@ RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses act
                    RowRange range) {
   RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
-    const std::span<const PixelState> states = fit.states[row];
-    RunVectorised([&pass, &summer, states, row, blankModel] {
+    RunVectorised([&fit, &pass, &summer, row, blankModel] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
-        const double weight = states[pixel.column].Weight;
+        const double weight = PixelWeight(fit, row, pixel);
         if (weight != 0) summer.Add(pixel, blankModel ? pixel.D : pixel.D - pixel.M, weight);
       });
     });
