@@ -33,6 +33,35 @@ vector tridag(const Tridiagonal& matrix, const vector& r) {
   return Substitute(matrix, Pivots(matrix, "tridag"), r);
 }
 
+Matrix cholesky(const Matrix& a) {
+  const int n = a.rows();
+  Matrix lower(1, n, 1, n);
+  for (int j = 1; j <= n; ++j) {
+    const Values done = lower.row(j).first(j - 1);
+    const double pivot = a(j, j) - dot(done, done);
+    if (!(pivot > 0)) return {};
+    lower(j, j) = std::sqrt(pivot);
+    for (int i = j + 1; i <= n; ++i) {
+      lower(i, j) = (a(i, j) - dot(lower.row(i).first(j - 1), done)) / lower(j, j);
+    }
+  }
+  return lower;
+}
+
+vector cholesky_solve(const Matrix& lower, const vector& b) {
+  const int n = lower.rows();
+  vector x = b;
+  for (int i = 1; i <= n; ++i) {
+    x[i] = (x[i] - dot(lower.row(i).first(i - 1), Values(x).first(i - 1))) / lower(i, i);
+  }
+  for (int i = n; i >= 1; --i) {
+    double sum = x[i];
+    for (int k = i + 1; k <= n; ++k) sum -= lower(k, i) * x[k];
+    x[i] = sum / lower(i, i);
+  }
+  return x;
+}
+
 Matrix tridaginv(const Tridiagonal& matrix) {
   const vector pivots = Pivots(matrix, "tridaginv");
   const int n = pivots.size();

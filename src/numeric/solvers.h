@@ -19,6 +19,13 @@ struct Tridiagonal {
 vector tridag(const Tridiagonal& matrix, const vector& r);
 Matrix tridaginv(const Tridiagonal& matrix);
 
+/// The lower triangle L with L L^T = a, for a symmetric positive definite a of which the lower triangle is
+/// read. Empty when a pivot is not positive: a is then singular or not positive definite.
+Matrix cholesky(const Matrix& a);
+
+/// The solution of L L^T x = b.
+vector cholesky_solve(const Matrix& lower, const vector& b);
+
 /// A square matrix as its diagonal and those other elements that are not zero, in any order.
 struct SparseMatrix {
   struct Element {

@@ -88,14 +88,59 @@ void CutSingularValues(Report& report, const Settings& settings, LsqStep& step) 
   }
 }
 
+/// Solves with the last K rows and columns of bordered equations: the band, or the dense block by its
+/// Cholesky factor, or by singular values where the block is not positive definite.
+class BandSolver {
+ public:
+  explicit BandSolver(const BorderedEquations& equations) : equations_(equations) {
+    if (equations.dense.empty()) return;
+    lower_ = cholesky(equations.dense);
+    if (lower_.empty()) {
+      svd_ = svdcmp(equations.dense, "mrqmin");
+      svd_cut(svd_, kDenseCut);
+    }
+  }
+
+  vector Solve(const vector& r) const {
+    if (equations_.dense.empty()) return tridag(equations_.band, r);
+    return lower_.empty() ? svd_backsub(svd_, r) : cholesky_solve(lower_, r);
+  }
+
+  Matrix Inverse() const {
+    if (equations_.dense.empty()) return tridaginv(equations_.band);
+    if (!lower_.empty()) {
+      const int K = lower_.rows();
+      Matrix inverse(1, K, 1, K);
+      vector unit(1, K);
+      for (int k = 1; k <= K; ++k) {
+        unit[k] = 1;
+        const vector column = cholesky_solve(lower_, unit);
+        unit[k] = 0;
+        for (int l = 1; l <= K; ++l) inverse(l, k) = column[l];
+      }
+      return inverse;
+    }
+    return svd_inverse(svd_);
+  }
+
+  int size() const { return equations_.dense.empty() ? equations_.band.b.size() : equations_.dense.rows(); }
+
+ private:
+  static constexpr double kDenseCut = 1e-14;  // relative to the largest singular value
+
+  const BorderedEquations& equations_;
+  Matrix lower_;
+  Svd svd_;
+};
+
 /// Bordered equations are [P C; C^T T]. This is C T^-1, with its columns counted from 1.
-Matrix EliminateBand(const BorderedEquations& equations) {
-  const int B = equations.Border.rows(), K = equations.band.b.size();
+Matrix EliminateBand(const BorderedEquations& equations, const BandSolver& band) {
+  const int B = equations.Border.rows(), K = band.size();
   Matrix eliminated(1, B, 1, K);
   vector row(1, K);
   for (int i = 1; i <= B; ++i) {
     std::ranges::copy(equations.Border.row(i).subspan(B), row.begin());
-    std::ranges::copy(tridag(equations.band, row), eliminated.row(i).begin());
+    std::ranges::copy(band.Solve(row), eliminated.row(i).begin());
   }
   return eliminated;
 }
@@ -112,14 +157,15 @@ Matrix SchurComplement(const Matrix& border, const Matrix& eliminated) {
   return schur;
 }
 
-vector SolveBordered(const BorderedEquations& equations, const Matrix& eliminated, const Svd& schur) {
+vector SolveBordered(const BorderedEquations& equations, const BandSolver& band, const Matrix& eliminated,
+                     const Svd& schur) {
   const int B = eliminated.rows(), K = eliminated.cols();
   vector borderSide(1, B), bandSide(1, K);
   std::ranges::copy(Values(equations.beta).subspan(B), bandSide.begin());
   for (int i = 1; i <= B; ++i) borderSide[i] = equations.beta[i] - dot(eliminated.row(i), bandSide);
 
   const vector borderStep = svd_backsub(schur, borderSide);
-  vector bandStep = tridag(equations.band, bandSide);
+  vector bandStep = band.Solve(bandSide);
   for (int i = 1; i <= B; ++i) add_scaled(bandStep, -borderStep[i], eliminated.row(i));
 
   vector da(1, B + K);
@@ -128,11 +174,11 @@ vector SolveBordered(const BorderedEquations& equations, const Matrix& eliminate
 }
 
 /// With E = C T^-1 the inverse is [S^-1, -S^-1 E; -E^T S^-1, T^-1 + E^T S^-1 E].
-Matrix InvertBordered(const Tridiagonal& band, const Matrix& eliminated, const Svd& schur) {
+Matrix InvertBordered(const BandSolver& band, const Matrix& eliminated, const Svd& schur) {
   const int B = eliminated.rows(), K = eliminated.cols();
   const Matrix corner = svd_inverse(schur);
   const Matrix side = corner * eliminated;
-  const Matrix bandInverse = tridaginv(band);
+  const Matrix bandInverse = band.Inverse();
   const Matrix throughBorder = transpose(eliminated) * side;
 
   Matrix inverse(1, B + K, 1, B + K);
@@ -180,14 +226,16 @@ LsqStep ChkLinSol(Report& report, const Settings& settings, NormalEquations equa
 LsqStep ChkLinSol(Report& report, const Settings& settings, BorderedEquations equations, double lambda) {
   MirrorAndDamp(equations.Border, lambda);
   Damp(equations.band.b, lambda);
-  const Matrix eliminated = EliminateBand(equations);
+  for (int k = 1; k <= equations.dense.rows(); ++k) equations.dense(k, k) *= DiagonalFactor(lambda);
+  const BandSolver band(equations);
+  const Matrix eliminated = EliminateBand(equations, band);
 
   LsqStep step;
   step.svd = svdcmp(SchurComplement(equations.Border, eliminated), "mrqmin");
   CutSingularValues(report, settings, step);
-  step.da = SolveBordered(equations, eliminated, step.svd);
+  step.da = SolveBordered(equations, band, eliminated, step.svd);
   step.grad = Gradient(equations.beta);
-  if (lambda < 0) step.inverse = InvertBordered(equations.band, eliminated, step.svd);
+  if (lambda < 0) step.inverse = InvertBordered(band, eliminated, step.svd);
 
   if (settings.debug > 0) PrnNumbered(report, " ", "Add values", "%3d  % 1.8f \n", step.da);
   return step;

@@ -45,11 +45,13 @@ struct TridiagonalEquations {
   vector beta;
 };
 
-/// B variables that are coupled to all others, followed by K that are coupled only to their neighbours.
+/// B variables that are coupled to all others, followed by K that are coupled only to their neighbours, or,
+/// where `dense` has rows, to one another in any way.
 struct BorderedEquations {
   Matrix Border;     // the first B rows of alpha; of their first B columns only the upper triangle is read
   Tridiagonal band;  // its last K rows and columns
   vector beta;
+  Matrix dense = {};  // in place of the band, whole
 };
 
 /// What the solvers that decompose a matrix know besides the step.

@@ -52,6 +52,17 @@ void ExpectCurve(const std::string& report, double lowered = 0) {
   }
 }
 
+/// The same within the printed errors, where what the curve shares with the background is loosely fixed.
+void ExpectCurveWithinErrors(const std::string& report, double lowered) {
+  const std::vector<CurvePoint> curve = CurveOf(report);
+  EXPECT_GT(curve.size(), 100);
+  for (const CurvePoint& point : curve) {
+    const auto [planted, found] = PlantedAndFound(point);
+    const double error = point.error * found / point.intensity;
+    EXPECT_NEAR(found, planted - lowered, error) << point.x;
+  }
+}
+
 /// By how much the curve lies below the planted one on the mean.
 double Lowered(const std::string& report) {
   const std::vector<CurvePoint> curve = CurveOf(report);
@@ -199,11 +210,13 @@ TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
   const std::string report = Run(kGeometry, "WriteAsymBglImg=1\nWriteWeightsImg=1").report;
   EXPECT_LT(Distance(PairAfter(report, "Center, mm"), plate.centre), 0.005);
   EXPECT_NEAR(NumbersAfter(report, "R-factor:").at(0), 0.3, 0.02);
-  // What the background has in common all round a ring is taken from the curve, about half of its limit,
-  // where its knots start.
+  // What the background has in common all round a ring is taken from the curve: at least what keeps the
+  // knots above 0 on the falling side. How much more, the data tell only by the factor (Rs / R)^3, and the
+  // curve's errors say so.
   const double lowered = Lowered(report), BglMax = NumbersAfter(report, "asymmetric background:").at(0);
-  EXPECT_NEAR(lowered, BglMax / 2, 0.1 * BglMax);
-  ExpectCurve(report, lowered);
+  EXPECT_GT(lowered, 0.005);
+  EXPECT_LT(lowered, BglMax);
+  ExpectCurveWithinErrors(report, lowered);
 
   const Raster background = ReadImage(dir, "addbgl_a.tif"), weights = ReadImage(dir, "weights_a.tif");
   EXPECT_GT(background(136, 330), background(136, 40) + 50);
@@ -212,8 +225,8 @@ TEST_F(IntScanJob, TheBackgroundTakesUpAnUnevenVeil) {
 }
 
 TEST_F(IntScanJob, WithTheBackgroundTheFitSaysOptimumOnlyAtTheOptimum) {
-  // The background shares with the curve what is common to a ring, and the fit creeps along that valley
-  // in short steps, which may not pass for the optimum.
+  // The background shares with the curve what is common to a ring, and only exact derivatives lead along
+  // that valley; short steps there may not pass for the optimum.
   scanner.seed = 2;  // with this noise, a fit that stops on short steps is 5.7 errors off in the misalignment
   plate.centre = {61.3137, 47.2787};
   plate.sectorCentre = {61.4337, 47.1187};
@@ -230,9 +243,8 @@ TEST_F(IntScanJob, WithTheBackgroundTheFitSaysOptimumOnlyAtTheOptimum) {
   const std::string report = Run(kGeometry + "Xc=183\nYc=140\n").report;
   if (report.find("Optimum data are found.") == std::string::npos) {
     EXPECT_THAT(report, HasSubstr("Maximum number of iterations exceeded."));
-  } else {
-    ExpectWithinErrors(report, 3);
   }
+  ExpectWithinErrors(report, 3);  // wherever it stops, the valley has been followed to the optimum
 }
 
 TEST_F(IntScanJob, EachCentreCanBeHeld) {

@@ -104,6 +104,13 @@ TEST(Step, TheFourSolversAgree) {
     const LsqStep dense = solve(full);
     EXPECT_THAT(List(solve(bordered).da), Near(dense.da, 1e-13));
     EXPECT_THAT(List(solve(bordered).inverse.values()), Near(dense.inverse.values(), 1e-13));
+    BorderedEquations whole = bordered;  // the block of the band given in full, by its Cholesky factor
+    whole.dense = Matrix(1, K, 1, K);
+    for (int k = 1; k <= K; ++k) {
+      for (int l = 1; l <= K; ++l) whole.dense(k, l) = full.alpha(B + std::min(k, l), B + std::max(k, l));
+    }
+    EXPECT_THAT(List(solve(whole).da), Near(dense.da, 1e-13));
+    EXPECT_THAT(List(solve(whole).inverse.values()), Near(dense.inverse.values(), 1e-13));
     EXPECT_THAT(List(solve(SparseEquations{SparseOf(full.alpha), full.beta})), Near(dense.da, 1e-4));
     EXPECT_THAT(List(solve(TridiagonalEquations{BandOf(bare.alpha, 0), bare.beta})),
                 Near(solve(bare).da, 1e-13));

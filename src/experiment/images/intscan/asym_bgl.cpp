@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/fatal_error.h"
 #include "base/powers.h"
@@ -10,6 +11,7 @@ namespace gado {
 namespace {
 
 constexpr double kKnotsPerMm = 0.1;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 /// Along one side. Every step decomposes a matrix with a row for each knot.
 constexpr int kMaxKnots = 50;
@@ -47,10 +49,15 @@ double MoveKnots(AsymBgl& bgl, Values changes) {
   double squares = 0;
   for (int knot = 0; knot < bgl.Knots(); ++knot) {
     const double before = KnotValue(bgl, knot);
-    bgl.BglT[knot] += changes[knot];
-    squares += Square(KnotValue(bgl, knot) - before);
+    const double after = std::clamp(before + changes[knot], 0.0, bgl.BglMax);
+    bgl.BglT[knot] = std::log(after / (bgl.BglMax - after));  // infinite at a bound
+    squares += Square(after - before);
   }
   return std::sqrt(squares);
+}
+
+bool AtBound(const AsymBgl& bgl, int knot, double pull) {
+  return (pull < 0 && bgl.BglT[knot] == -kInfinity) || (pull > 0 && bgl.BglT[knot] == kInfinity);
 }
 
 SplineGrid BglSurface(const AsymBgl& bgl) {

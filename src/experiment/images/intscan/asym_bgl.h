@@ -28,8 +28,14 @@ AsymBgl MakeAsymBgl(const Pic& pic, const PixelScale& scale, double BglMax);
 double KnotValue(const AsymBgl& bgl, int knot);
 double KnotSlope(const AsymBgl& bgl, int knot);
 
-/// Adds the changes to the t of the knots. Returns the length of the change of their values.
+/// Adds the changes to the values of the knots, up to their bounds, and gives each knot the t of its new
+/// value. Returns the length of the change of the values. The step is taken in the values, in which the
+/// model is linear, so that a full step along the shallow valley that the surface shares with the curve
+/// lands where the normal equations say; a step in t would bend away as the logistic flattens.
 double MoveKnots(AsymBgl& bgl, Values changes);
+
+/// Whether the knot is at the bound towards which `pull` points.
+bool AtBound(const AsymBgl& bgl, int knot, double pull);
 
 /// The surface through the knots, with x as its first variable.
 SplineGrid BglSurface(const AsymBgl& bgl);

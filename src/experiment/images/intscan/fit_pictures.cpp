@@ -5,6 +5,7 @@
 #include <limits>
 #include <tuple>
 
+#include "experiment/images/intscan/pixel_weights.h"
 #include "experiment/images/tiff_writer.h"
 
 namespace gado {
@@ -97,7 +98,7 @@ void IntWriteWeights(Report& report, const ImageFit& fit, const std::string& fil
   const ModelPass pass(fit.model, fit.scale, fit.plate);
   const auto forEachValue = [&](int row, auto visit) {
     pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
-      const double weight = fit.states[row][pixel.column].Weight;
+      const double weight = PixelWeight(fit, row, pixel);
       if (weight != 0) visit(pixel.column, weight);
     });
   };

@@ -5,26 +5,82 @@
 #include <cmath>
 
 #include "base/powers.h"
+#include "experiment/images/intscan/pixel_weights.h"
 #include "numeric/tables.h"
 #include "platform/vector_unit.h"
 
 namespace gado {
 namespace {
 
-/// Something for each coordinate of the centres (Xc, Yc, Xs, Ys), or for each corner of a cell of the
-/// background (top left, bottom left, top right, bottom right).
+/// Something for each coordinate of the centres (Xc, Yc, Xs, Ys), or for each of the four quantities on
+/// which a natural spline depends within one interval: the values at its two ends, then the second
+/// derivatives there.
 using Four = std::array<double, 4>;
+
+/// Those four quantities along x times those along y, x counting fastest: what the surface depends on
+/// within one cell of its knots.
+using Sixteen = std::array<double, 16>;
 
 void AddScaled(Four& sum, double factor, const Four& values) {
   for (int i = 0; i < 4; ++i) sum[i] += factor * values[i];
 }
 
-/// The sums over the pixels of one cell of the background that belong to its corners.
-struct CellSums {
+void AddScaled(Sixteen& sum, double factor, const Sixteen& values) {
+  for (int i = 0; i < 16; ++i) sum[i] += factor * values[i];
+}
+
+/// How a natural spline within the interval from `from` to `to` depends on the four quantities at x.
+Four LocalBasis(double x, double from, double to) {
+  const double h = to - from, a = (to - x) / h, b = 1 - a;
+  return {a, b, (a * a * a - a) * h * h / 6, (b * b * b - b) * h * h / 6};
+}
+
+/// The four quantities at either end of each interval of a natural spline through the knots, as sums over
+/// the knot values: row 4 i + q, column k.
+std::vector<double> EndQuantities(Values knots) {
+  const int n = Count(knots);
+  std::vector<double> second(n * n);  // the second derivative at i of the spline through the unit k
+  std::vector<double> unit(n);
+  for (int k = 0; k < n; ++k) {
+    unit.assign(n, 0);
+    unit[k] = 1;
+    const CubicSpline spline = spline_prepare(knots, unit);
+    for (int i = 0; i < n; ++i) second[i * n + k] = spline.y2[i];
+  }
+  std::vector<double> ends(4 * (n - 1) * n);
+  for (int i = 0; i + 1 < n; ++i) {
+    double* rows = &ends[4 * i * n];
+    rows[i] = 1;
+    rows[n + i + 1] = 1;
+    std::copy_n(&second[i * n], n, rows + 2 * n);
+    std::copy_n(&second[(i + 1) * n], n, rows + 3 * n);
+  }
+  return ends;
+}
+
+/// The sums over the pixels of one row in one cell of the background, by the quantities along x.
+struct RowCellSums {
   Four Grad = {};
-  std::array<Four, 4> byCentre = {}, byCorner = {};
-  int firstIntensity = 0;
-  std::vector<Four> byIntensity;  // from the first on; a cell meets only a few
+  std::array<Four, 4> byCentre = {}, byX = {};  // of byX only the upper triangle
+  int lowest = 0, highest = -1;  // of the quantities of the curve that the row meets, as in `byCurve`
+  std::vector<Four> byCurve;
+};
+
+/// The sums over the pixels of one cell of the background, by the quantities that it depends on.
+struct CellSums {
+  Sixteen Grad = {};
+  std::array<Sixteen, 4> byCentre = {};
+  std::array<Sixteen, 16> byCell = {};
+  int firstInterval = 0;
+  std::vector<Sixteen> byCurve;  // the four quantities of each interval of the curve from the first on
+
+  CellSums& operator+=(const CellSums& other) {
+    AddScaled(Grad, 1, other.Grad);
+    for (int a = 0; a < 4; ++a) AddScaled(byCentre[a], 1, other.byCentre[a]);
+    for (int q = 0; q < 16; ++q) AddScaled(byCell[q], 1, other.byCell[q]);
+    for (int k = 0; k < Count(byCurve); ++k) AddScaled(byCurve[k], 1, other.byCurve[k]);
+    return *this;
+  }
 };
 
 /// The sums that belong to one intensity. Off pairs it with the next.
@@ -33,11 +89,27 @@ struct IntensitySums {
   double Grad = 0, Diag = 0, Off = 0;
 };
 
-/// The sums over a range of rows, which lies in one row of cells.
+/// The sums over the pixels of one interval of the curve, by the four quantities on which the curve
+/// depends there.
+struct IntervalSums {
+  Four Grad = {};
+  std::array<Four, 4> byCurve = {}, byCentre = {};  // of byCurve only the upper triangle
+
+  IntervalSums& operator+=(const IntervalSums& other) {
+    AddScaled(Grad, 1, other.Grad);
+    for (int p = 0; p < 4; ++p) AddScaled(byCurve[p], 1, other.byCurve[p]);
+    for (int a = 0; a < 4; ++a) AddScaled(byCentre[a], 1, other.byCentre[a]);
+    return *this;
+  }
+};
+
+/// The sums over a range of rows, which lies in one row of cells. With the background the curve is taken
+/// whole, by its intervals; without, as a straight line between neighbouring intensities.
 struct RangeSums {
   Four centreGrad = {};
-  std::array<Four, 4> centres = {};
+  std::array<Four, 4> centres = {};  // only the upper triangle
   std::vector<IntensitySums> intensities;
+  std::vector<IntervalSums> intervals;
   int cellRow = 0;
   std::vector<CellSums> cells;
 };
@@ -47,39 +119,30 @@ struct EndDerivatives {
   double inner = 0, outer = 0;
 };
 
-/// A cell of the background, as the derivatives need it.
+/// A cell of the background: its corners, top left to bottom right.
 struct Cell {
-  Four x = {}, y = {}, slope = {};
-  double perDiagonal = 0;
+  double left = 0, right = 0, top = 0, bottom = 0;
+
+  double Diagonal() const { return Distance({left, top}, {right, bottom}); }
 };
 
-int KnotAt(const AsymBgl& bgl, int cellRow, int cellColumn, int corner) {
-  return (cellRow + corner % 2) * bgl.BglNx() + cellColumn + corner / 2;
-}
-
 Cell CellAt(const AsymBgl& bgl, int cellRow, int cellColumn) {
-  Cell cell;
-  for (int corner = 0; corner < 4; ++corner) {
-    cell.x[corner] = bgl.BglKnotX[cellColumn + corner / 2];
-    cell.y[corner] = bgl.BglKnotY[cellRow + corner % 2];
-    cell.slope[corner] = KnotSlope(bgl, KnotAt(bgl, cellRow, cellColumn, corner));
-  }
-  cell.perDiagonal = 1 / Distance({cell.x[0], cell.y[0]}, {cell.x[3], cell.y[3]});
-  return cell;
+  return {bgl.BglKnotX[cellColumn], bgl.BglKnotX[cellColumn + 1], bgl.BglKnotY[cellRow],
+          bgl.BglKnotY[cellRow + 1]};
 }
 
-/// Room for the intensities whose intervals reach into a cell, and one more on either side for rounding.
+/// Room for the intervals of the curve that reach into a cell, and more on either side for rounding.
 CellSums EmptySums(const PlateModel& model, const Cell& cell) {
   const PlatePoint centre = model.centre;
-  const PlatePoint nearest = {std::clamp(centre.x, cell.x[0], cell.x[3]),
-                              std::clamp(centre.y, cell.y[0], cell.y[3])};
+  const PlatePoint nearest = {std::clamp(centre.x, cell.left, cell.right),
+                              std::clamp(centre.y, cell.top, cell.bottom)};
   const auto pointsBelow = [&R = model.grid.GridR](double radius) {
     return static_cast<int>(std::ranges::lower_bound(R, radius) - R.begin());
   };
-  const double inner = Distance(centre, nearest), outer = inner + 1 / cell.perDiagonal;
+  const double inner = Distance(centre, nearest), outer = inner + cell.Diagonal();
   CellSums sums;
-  sums.firstIntensity = std::max(pointsBelow(inner) - 3, 0);
-  sums.byIntensity.resize(std::min(pointsBelow(outer) + 3, model.GridCount()) - sums.firstIntensity);
+  sums.firstInterval = std::max(pointsBelow(inner) - 3, 0);
+  sums.byCurve.resize(4 * (std::min(pointsBelow(outer) + 3, model.GridCount() - 1) - sums.firstInterval));
   return sums;
 }
 
@@ -91,39 +154,89 @@ class RangeSummer {
         pass_(pass),
         active_(active),
         shift_{model.centre.x - model.sectorCentre.x, model.centre.y - model.sectorCentre.y} {
-    sums_.intensities.resize(model.GridCount());
-    if (!active.background) return;
+    if (!active.background) {
+      sums_.intensities.resize(model.GridCount());
+      return;
+    }
+    sums_.intervals.resize(model.GridCount() - 1);
+    const Values R = model.grid.GridR;
+    for (std::size_t i = 0; i + 1 < R.size(); ++i) {
+      const double length = R[i + 1] - R[i];
+      intervals_.push_back({R[i + 1], 1 / length, length * length / 6});
+    }
     locate_index(firstY, sums_.cellRow, model.bgl.BglKnotY);
     for (int column = 0; column + 1 < model.bgl.BglNx(); ++column) {
       cells_.push_back(CellAt(model.bgl, sums_.cellRow, column));
       sums_.cells.push_back(EmptySums(model, cells_.back()));
+      rowCells_.push_back({.byCurve = std::vector<Four>(sums_.cells.back().byCurve.size())});
     }
   }
 
   void Add(const ModelPixel& pixel, double residual, double weight) {
-    const EndDerivatives ends = ByIntensities(pixel);
-    const EndDerivatives weighted = {weight * ends.inner, weight * ends.outer};
-    IntensitySums &inner = sums_.intensities[pixel.interval], &outer = sums_.intensities[pixel.interval + 1];
-    inner.Grad += weighted.inner * residual;
-    outer.Grad += weighted.outer * residual;
-    inner.Diag += weighted.inner * ends.inner;
-    outer.Diag += weighted.outer * ends.outer;
-    inner.Off += weighted.inner * ends.outer;
-
     const Four centres = ByCentres(pixel);
     AddScaled(sums_.centreGrad, weight * residual, centres);
-    for (int a = 0; a < 4; ++a) AddScaled(sums_.centres[a], weight * centres[a], centres);
-    AddScaled(inner.byCentre, weighted.inner, centres);
-    AddScaled(outer.byCentre, weighted.outer, centres);
-    if (!active_.background) return;
+    for (int a = 0; a < 4; ++a) {
+      for (int b = a; b < 4; ++b) sums_.centres[a][b] += weight * centres[a] * centres[b];
+    }
+    if (!active_.background) {
+      AddToNeighbours(pixel, residual, weight, centres);
+      return;
+    }
 
-    const Four corners = ByCorners(pixel);
-    CellSums& cell = sums_.cells[cellColumn_];
-    AddScaled(cell.Grad, weight * residual, corners);
-    for (int a = 0; a < 4; ++a) AddScaled(cell.byCentre[a], weight * centres[a], corners);
-    for (int c = 0; c < 4; ++c) AddScaled(cell.byCorner[c], weight * corners[c], corners);
-    AddScaled(cell.byIntensity[pixel.interval - cell.firstIntensity], weighted.inner, corners);
-    AddScaled(cell.byIntensity[pixel.interval + 1 - cell.firstIntensity], weighted.outer, corners);
+    const Four curve = ByCurve(pixel);
+    IntervalSums& interval = sums_.intervals[pixel.interval];
+    AddScaled(interval.Grad, weight * residual, curve);
+    for (int p = 0; p < 4; ++p) {
+      for (int p2 = p; p2 < 4; ++p2) interval.byCurve[p][p2] += weight * curve[p] * curve[p2];
+    }
+    for (int a = 0; a < 4; ++a) AddScaled(interval.byCentre[a], weight * centres[a], curve);
+
+    const Four along = AlongRow(pixel);
+    RowCellSums& cell = rowCells_[cellColumn_];
+    AddScaled(cell.Grad, weight * residual, along);
+    for (int a = 0; a < 4; ++a) AddScaled(cell.byCentre[a], weight * centres[a], along);
+    for (int q = 0; q < 4; ++q) {
+      for (int q2 = q; q2 < 4; ++q2) cell.byX[q][q2] += weight * along[q] * along[q2];
+    }
+    const int first = 4 * (pixel.interval - sums_.cells[cellColumn_].firstInterval);
+    for (int p = 0; p < 4; ++p) AddScaled(cell.byCurve[first + p], weight * curve[p], along);
+    cell.lowest = cell.highest < 0 ? first : std::min(cell.lowest, first);
+    cell.highest = std::max(cell.highest, first + 3);
+  }
+
+  /// The surface is the same function of x in every row, times a function of y: what a row has summed
+  /// along x goes to the cells with the weights of the row's y.
+  void EndRow(double y) {
+    if (!active_.background) return;
+    const Four across = LocalBasis(y, cells_.front().top, cells_.front().bottom);
+    for (int column = 0; column < Count(rowCells_); ++column) {
+      RowCellSums& row = rowCells_[column];
+      if (row.highest < 0) continue;
+      CellSums& cell = sums_.cells[column];
+      const auto spread = [&across](Sixteen& sum, const Four& along) {
+        for (int qy = 0; qy < 4; ++qy) {
+          for (int qx = 0; qx < 4; ++qx) sum[4 * qy + qx] += across[qy] * along[qx];
+        }
+      };
+      spread(cell.Grad, row.Grad);
+      for (int a = 0; a < 4; ++a) spread(cell.byCentre[a], row.byCentre[a]);
+      for (int qy = 0; qy < 4; ++qy) {
+        for (int qx = 0; qx < 4; ++qx) {
+          Four along = row.byX[qx];
+          for (int q = 0; q < qx; ++q) along[q] = row.byX[q][qx];
+          for (double& value : along) value *= across[qy];
+          spread(cell.byCell[4 * qy + qx], along);
+        }
+      }
+      for (int q = row.lowest; q <= row.highest; ++q) {
+        spread(cell.byCurve[q], row.byCurve[q]);
+        row.byCurve[q] = {};
+      }
+      row.Grad = {};
+      row.byCentre = row.byX = {};
+      row.lowest = 0;
+      row.highest = -1;
+    }
   }
 
   RangeSums Finish() { return std::move(sums_); }
@@ -136,7 +249,30 @@ class RangeSummer {
     return Cube(Rs / R) * pass_.SectorAt(Rs, sectorInterval_);
   }
 
-  /// Those of a straight line between the two ends. A pixel beyond the grid counts for the last point alone.
+  /// As if the curve were a straight line between the two ends of the pixel's interval: these make the
+  /// block of the intensities tridiagonal. A pixel beyond the grid counts for the last point alone.
+  void AddToNeighbours(const ModelPixel& pixel, double residual, double weight, const Four& centres) {
+    const EndDerivatives ends = ByIntensities(pixel);
+    const EndDerivatives weighted = {weight * ends.inner, weight * ends.outer};
+    IntensitySums &inner = sums_.intensities[pixel.interval], &outer = sums_.intensities[pixel.interval + 1];
+    inner.Grad += weighted.inner * residual;
+    outer.Grad += weighted.outer * residual;
+    inner.Diag += weighted.inner * ends.inner;
+    outer.Diag += weighted.outer * ends.outer;
+    inner.Off += weighted.inner * ends.outer;
+    AddScaled(inner.byCentre, weighted.inner, centres);
+    AddScaled(outer.byCentre, weighted.outer, centres);
+  }
+
+  /// How the model at the pixel depends on the four quantities of the curve's spline in the pixel's
+  /// interval, as `LocalBasis`; beyond the grid the end pieces go on.
+  Four ByCurve(const ModelPixel& pixel) const {
+    const Interval& interval = intervals_[pixel.interval];
+    const double a = (interval.to - pixel.R) * interval.perLength, b = 1 - a;
+    const double Q = pixel.Q, curvature = Q * interval.curvature;
+    return {a * Q, b * Q, (a * a * a - a) * curvature, (b * b * b - b) * curvature};
+  }
+
   EndDerivatives ByIntensities(const ModelPixel& pixel) {
     const double innerR = model_.grid.GridR[pixel.interval], outerR = model_.grid.GridR[pixel.interval + 1];
     const double shiftAlong = (shift_.x * pixel.offset.x + shift_.y * pixel.offset.y) * (1 / pixel.R);
@@ -158,25 +294,26 @@ class RangeSummer {
     return active_.sectorCentre ? Four{0, 0, Xs, Ys} : Four{};
   }
 
-  /// The pull of a knot is taken to fall off evenly to 0 at the far corner. Moves on to the pixel's cell.
-  Four ByCorners(const ModelPixel& pixel) {
-    const double x = model_.centre.x + pixel.offset.x, y = model_.centre.y + pixel.offset.y;
-    while (cellColumn_ > 0 && x < cells_[cellColumn_].x[0]) --cellColumn_;
-    while (cellColumn_ + 1 < Count(cells_) && x >= cells_[cellColumn_].x[3]) ++cellColumn_;
-    const Cell& cell = cells_[cellColumn_];
-    Four corners;
-    for (int c = 0; c < 4; ++c) {
-      const double dx = x - cell.x[c], dy = y - cell.y[c];
-      corners[c] = (1 - std::sqrt(dx * dx + dy * dy) * cell.perDiagonal) * cell.slope[c];
-    }
-    return corners;
+  /// How the surface at the pixel depends on the quantities along x of its cell. Moves on to that cell.
+  Four AlongRow(const ModelPixel& pixel) {
+    const double x = model_.centre.x + pixel.offset.x;
+    while (cellColumn_ > 0 && x < cells_[cellColumn_].left) --cellColumn_;
+    while (cellColumn_ + 1 < Count(cells_) && x >= cells_[cellColumn_].right) ++cellColumn_;
+    return LocalBasis(x, cells_[cellColumn_].left, cells_[cellColumn_].right);
   }
+
+  /// An interval of the curve's grid, as the derivatives need it.
+  struct Interval {
+    double to = 0, perLength = 0, curvature = 0;  // the last is the length squared over 6
+  };
 
   const PlateModel& model_;
   const ModelPass& pass_;
   VariedClasses active_;
   PlatePoint shift_;  // of the diffraction centre from the sector centre
   std::vector<Cell> cells_;
+  std::vector<RowCellSums> rowCells_;
+  std::vector<Interval> intervals_;
   int cellColumn_ = 0, sectorInterval_ = 0;
   RangeSums sums_;
 };
@@ -185,35 +322,18 @@ RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses act
                    RowRange range) {
   RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
-    const std::span<const PixelState> states = fit.states[row];
-    RunVectorised([&pass, &summer, states, row, blankModel] {
+    RunVectorised([&fit, &pass, &summer, row, blankModel] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
-        const double weight = states[pixel.column].Weight;
+        const double weight = PixelWeight(fit, row, pixel);
         if (weight != 0) summer.Add(pixel, blankModel ? pixel.D : pixel.D - pixel.M, weight);
       });
     });
+    summer.EndRow(fit.scale.Y(row));
   }
   return summer.Finish();
 }
 
-void GatherCell(const AsymBgl& bgl, const RangeSums& sums, int column, BorderedEquations& equations) {
-  const CellSums& cell = sums.cells[column];
-  const auto parameter = [&](int corner) {
-    return PlateModel::kCentreParameters + 1 + KnotAt(bgl, sums.cellRow, column, corner);
-  };
-  Matrix& border = equations.Border;
-  for (int c = 0; c < 4; ++c) {
-    const int p = parameter(c);
-    equations.beta[p] += cell.Grad[c];
-    for (int a = 0; a < 4; ++a) border(a + 1, p) += cell.byCentre[a][c];
-    for (int other = 0; other < 4; ++other) border(parameter(other), p) += cell.byCorner[other][c];
-    for (int k = 0; k < Count(cell.byIntensity); ++k) {
-      border(p, border.rows() + 1 + cell.firstIntensity + k) += cell.byIntensity[k][c];
-    }
-  }
-}
-
-void Gather(const AsymBgl& bgl, const RangeSums& sums, BorderedEquations& equations) {
+void Gather(const RangeSums& sums, BorderedEquations& equations) {
   const int B = equations.Border.rows();
   for (int a = 0; a < 4; ++a) {
     equations.beta[a + 1] += sums.centreGrad[a];
@@ -226,21 +346,256 @@ void Gather(const AsymBgl& bgl, const RangeSums& sums, BorderedEquations& equati
     equations.band.c[k] += intensity.Off;
     for (int a = 0; a < 4; ++a) equations.Border(a + 1, B + k) += intensity.byCentre[a];
   }
-  for (int column = 0; column < Count(sums.cells); ++column) GatherCell(bgl, sums, column, equations);
 }
+
+/// The sums of one column of cells, by the quantities along x of each cell and by the knots along y.
+struct ColumnSums {
+  explicit ColumnSums(int knotsY, int curveQuantities)
+      : Grad(4 * knotsY),
+        byCentre(16 * knotsY),
+        byCell(16 * knotsY * knotsY),
+        byCurve(4 * knotsY * curveQuantities) {}
+
+  std::vector<double> Grad;      // [qx][l]
+  std::vector<double> byCentre;  // [a][qx][l]
+  std::vector<double> byCell;    // [qx][qx'][l][l']
+  std::vector<double> byCurve;   // [q][qx][l]
+};
+
+/// The background's part of the normal equations, by the values of the knots, from the sums over its cells.
+/// The derivatives are exact, as each quantity of a cell is a sum over the knots along its side.
+class KnotGatherer {
+ public:
+  KnotGatherer(const AsymBgl& bgl, int curveQuantities)
+      : bgl_(bgl),
+        curveQuantities_(curveQuantities),
+        endsX_(EndQuantities(bgl.BglKnotX)),
+        endsY_(EndQuantities(bgl.BglKnotY)),
+        cells_((bgl.BglNx() - 1) * (bgl.BglNy() - 1)) {}
+
+  void Add(const RangeSums& sums) {
+    for (int column = 0; column < Count(sums.cells); ++column) {
+      CellSums& cell = cells_[sums.cellRow * (bgl_.BglNx() - 1) + column];
+      if (cell.byCurve.empty() && !sums.cells[column].byCurve.empty()) {
+        cell = sums.cells[column];
+      } else {
+        cell += sums.cells[column];
+      }
+    }
+  }
+
+  /// Into the rows of the knots; their sums with the quantities of the curve go to `byCurve`.
+  void Finish(BorderedEquations& equations, Matrix& byCurve) const {
+    const int columns = bgl_.BglNx() - 1, rows = bgl_.BglNy() - 1;
+    for (int column = 0; column < columns; ++column) {
+      ColumnSums sums(bgl_.BglNy(), curveQuantities_);
+      for (int row = 0; row < rows; ++row) AcrossY(cells_[row * columns + column], row, sums);
+      AcrossX(sums, column, equations, byCurve);
+    }
+  }
+
+  /// A knot with no pixel in any cell around it is not seen by the data, and stays where it is.
+  void HoldUnseen(BorderedEquations& equations) const {
+    const int columns = bgl_.BglNx() - 1, rows = bgl_.BglNy() - 1;
+    const auto seen = [&](int column, int row) {
+      return column >= 0 && column < columns && row >= 0 && row < rows &&
+             cells_[row * columns + column].byCell[0][0] > 0;
+    };
+    Matrix& border = equations.Border;
+    for (int l = 0; l < bgl_.BglNy(); ++l) {
+      for (int k = 0; k < bgl_.BglNx(); ++k) {
+        if (seen(k - 1, l - 1) || seen(k, l - 1) || seen(k - 1, l) || seen(k, l)) continue;
+        const int p = Parameter(k, l);
+        for (int a = 1; a <= border.cols(); ++a) border(p, a) = 0;
+        for (int a = 1; a <= border.rows(); ++a) border(a, p) = 0;
+        border(p, p) = 1;
+        equations.beta[p] = 0;
+      }
+    }
+  }
+
+ private:
+  /// What quantity qy of the cells in this row of cells owes to the knot l along y.
+  double EndY(int cellRow, int qy, int l) const { return endsY_[(4 * cellRow + qy) * bgl_.BglNy() + l]; }
+  double EndX(int cellColumn, int qx, int k) const {
+    return endsX_[(4 * cellColumn + qx) * bgl_.BglNx() + k];
+  }
+
+  void AcrossY(const CellSums& cell, int cellRow, ColumnSums& sums) const {
+    const int n = bgl_.BglNy();
+    std::vector<double> weights(4 * n);  // [qy][l]
+    for (int qy = 0; qy < 4; ++qy) {
+      for (int l = 0; l < n; ++l) weights[qy * n + l] = EndY(cellRow, qy, l);
+    }
+    const auto across = [&](const Sixteen& local, int qx, double* out) {
+      for (int qy = 0; qy < 4; ++qy) {
+        const double value = local[4 * qy + qx];
+        if (value == 0) continue;
+        for (int l = 0; l < n; ++l) out[l] += value * weights[qy * n + l];
+      }
+    };
+    for (int qx = 0; qx < 4; ++qx) {
+      across(cell.Grad, qx, &sums.Grad[qx * n]);
+      for (int a = 0; a < 4; ++a) across(cell.byCentre[a], qx, &sums.byCentre[(4 * a + qx) * n]);
+      for (int q = 0; q < Count(cell.byCurve); ++q) {
+        across(cell.byCurve[q], qx, &sums.byCurve[((4 * cell.firstInterval + q) * 4 + qx) * n]);
+      }
+    }
+    // byCell[(qx, qy)][(qx', qy')] to [qx][qx'][l][l']
+    std::vector<double> half(4 * n);  // [qy][l']
+    for (int qx = 0; qx < 4; ++qx) {
+      for (int qx2 = 0; qx2 < 4; ++qx2) {
+        std::ranges::fill(half, 0);
+        for (int qy = 0; qy < 4; ++qy) {
+          const Sixteen& local = cell.byCell[4 * qy + qx];
+          for (int qy2 = 0; qy2 < 4; ++qy2) {
+            const double value = local[4 * qy2 + qx2];
+            if (value == 0) continue;
+            for (int l = 0; l < n; ++l) half[qy * n + l] += value * weights[qy2 * n + l];
+          }
+        }
+        double* out = &sums.byCell[(4 * qx + qx2) * n * n];
+        for (int qy = 0; qy < 4; ++qy) {
+          for (int l = 0; l < n; ++l) {
+            const double weight = weights[qy * n + l];
+            if (weight == 0) continue;
+            for (int l2 = 0; l2 < n; ++l2) out[l * n + l2] += weight * half[qy * n + l2];
+          }
+        }
+      }
+    }
+  }
+
+  int Parameter(int k, int l) const { return PlateModel::kCentreParameters + 1 + l * bgl_.BglNx() + k; }
+
+  void AcrossX(const ColumnSums& sums, int cellColumn, BorderedEquations& equations, Matrix& byCurve) const {
+    const int nx = bgl_.BglNx(), ny = bgl_.BglNy();
+    Matrix& border = equations.Border;
+    for (int qx = 0; qx < 4; ++qx) {
+      for (int k = 0; k < nx; ++k) {
+        const double weight = EndX(cellColumn, qx, k);
+        if (weight == 0) continue;
+        for (int l = 0; l < ny; ++l) {
+          const int p = Parameter(k, l);
+          equations.beta[p] += weight * sums.Grad[qx * ny + l];
+          for (int a = 0; a < 4; ++a) border(a + 1, p) += weight * sums.byCentre[(4 * a + qx) * ny + l];
+          for (int q = 0; q < curveQuantities_; ++q)
+            byCurve(p, 1 + q) += weight * sums.byCurve[(q * 4 + qx) * ny + l];
+        }
+        for (int qx2 = 0; qx2 < 4; ++qx2) {
+          const double* block = &sums.byCell[(4 * qx + qx2) * ny * ny];
+          for (int k2 = 0; k2 < nx; ++k2) {
+            const double both = weight * EndX(cellColumn, qx2, k2);
+            if (both == 0) continue;
+            for (int l = 0; l < ny; ++l) {
+              for (int l2 = 0; l2 < ny; ++l2)
+                border(Parameter(k, l), Parameter(k2, l2)) += both * block[l * ny + l2];
+            }
+          }
+        }
+      }
+    }
+  }
+
+  const AsymBgl& bgl_;
+  int curveQuantities_;
+  std::vector<double> endsX_, endsY_;
+  std::vector<CellSums> cells_;
+};
+
+/// The curve's part of the normal equations, by the intensities, from the sums by the quantities of its
+/// intervals (`byCurve` holds those of the border, a column for each quantity). Each quantity is a fixed sum
+/// over the intensities, so the derivatives are exact; through the second derivatives every intensity
+/// reaches every interval, and the block of the intensities is full.
+void CurveToGrid(Values R, const std::vector<IntervalSums>& intervals, const Matrix& byCurve,
+                 BorderedEquations& equations) {
+  const int B = equations.Border.rows(), K = Count(R);
+  const std::vector<double> ends = EndQuantities(R);  // row 4 i + p, column k
+  // Where each row is not 0: a value at the end of an interval is a single intensity.
+  std::vector<std::pair<int, int>> support;
+  for (int q = 0; q < 4 * (K - 1); ++q) {
+    const Values row = Values(ends).subspan(static_cast<std::size_t>(q) * K, K);
+    int from = 0, to = K;
+    while (from < to && row[from] == 0) ++from;
+    while (to > from && row[to - 1] == 0) --to;
+    support.emplace_back(from, to);
+  }
+  // The part of row q that is not 0, and the same part of a row of K.
+  const auto end = [&](int q) {
+    return Values(ends).subspan(static_cast<std::size_t>(q) * K + support[q].first,
+                                support[q].second - support[q].first);
+  };
+  const auto part = [&](std::span<double> row, int q) {
+    return row.subspan(support[q].first, support[q].second - support[q].first);
+  };
+  for (int a = 1; a <= B; ++a) {
+    const std::span<double> row = equations.Border.row(a).subspan(B);
+    for (int q = 0; q < byCurve.cols(); ++q) {
+      if (byCurve(a, q + 1) != 0) add_scaled(part(row, q), byCurve(a, q + 1), end(q));
+    }
+  }
+  Matrix& dense = equations.dense = Matrix(1, K, 1, K);
+  const std::span<double> beta = std::span<double>(equations.beta.begin() + B, K);
+  std::vector<double> pulled(4 * K);  // the sums of the interval by each quantity, as sums by the intensities
+  for (int i = 0; i + 1 < K; ++i) {
+    const IntervalSums& sums = intervals[i];
+    std::ranges::fill(pulled, 0);
+    for (int p = 0; p < 4; ++p) {
+      add_scaled(part(beta, 4 * i + p), sums.Grad[p], end(4 * i + p));
+      for (int p2 = 0; p2 < 4; ++p2) {
+        const double gram = p2 >= p ? sums.byCurve[p][p2] : sums.byCurve[p2][p];
+        add_scaled(part(std::span(pulled).subspan(p * K, K), 4 * i + p2), gram, end(4 * i + p2));
+      }
+    }
+    for (int p = 0; p < 4; ++p) {
+      const Values weights = end(4 * i + p);
+      for (int k = 0; k < Count(weights); ++k) {
+        add_scaled(dense.row(support[4 * i + p].first + k + 1), weights[k], Values(pulled).subspan(p * K, K));
+      }
+    }
+  }
+}
+
+/// Sums of ranges of rows are kept only until they are added in, this many at a time: with the background
+/// each holds much for every cell of its row of cells.
+constexpr int kRangesAtOnce = 32;
 
 }  // namespace
 
 BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel) {
   const ModelPass pass(fit.model, fit.scale, fit.plate);
-  std::vector<RangeSums> parts(fit.RowSplit.size());
-  RunBlocks(fit.workers, Count(parts),
-            [&](int block) { parts[block] = SumRange(fit, pass, active, blankModel, fit.RowSplit[block]); });
-
   const int B = fit.model.BorderCount(), K = fit.model.GridCount();
   BorderedEquations equations = {Matrix(1, B, 1, B + K), {{1, K}, {1, K}, {1, K}}, vector(1, B + K)};
-  for (const RangeSums& part : parts) Gather(fit.model.bgl, part, equations);
-  for (int k = 2; k <= K; ++k) equations.band.a[k] = equations.band.c[k - 1];
+  std::vector<IntervalSums> intervals(active.background ? K - 1 : 0);
+  Matrix byCurve(1, B, 1, 4 * (K - 1));
+  KnotGatherer knots(fit.model.bgl, active.background ? 4 * (K - 1) : 0);
+
+  const Blocks batches = {Count(fit.RowSplit), kRangesAtOnce};
+  for (int batch = 0; batch < batches.Count(); ++batch) {
+    const int first = batches.Begin(batch);
+    std::vector<RangeSums> parts(batches.End(batch) - first);
+    RunBlocks(fit.workers, Count(parts), [&](int block) {
+      parts[block] = SumRange(fit, pass, active, blankModel, fit.RowSplit[first + block]);
+    });
+    for (const RangeSums& part : parts) {
+      Gather(part, equations);
+      if (!active.background) continue;
+      for (int i = 0; i + 1 < K; ++i) {
+        intervals[i] += part.intervals[i];
+        for (int a = 0; a < 4; ++a) {
+          for (int p = 0; p < 4; ++p) byCurve(a + 1, 4 * i + p + 1) += part.intervals[i].byCentre[a][p];
+        }
+      }
+      knots.Add(part);
+    }
+  }
+  if (!active.background) {
+    for (int k = 2; k <= K; ++k) equations.band.a[k] = equations.band.c[k - 1];
+    return equations;
+  }
+  knots.Finish(equations, byCurve);
+  CurveToGrid(fit.model.grid.GridR, intervals, byCurve, equations);
+  knots.HoldUnseen(equations);
   return equations;
 }
 
@@ -251,7 +606,7 @@ TridiagonalEquations IntensityEquations(const BorderedEquations& equations) {
 }
 
 SparseEquations CentreEquations(const BorderedEquations& equations, int leading) {
-  const auto& [border, band, beta] = equations;
+  const auto& [border, band, beta, dense] = equations;
   const int B = border.rows(), K = band.b.size();
   SparseEquations part = {{vector(1, leading + K), {}}, vector(1, leading + K)};
   const auto couple = [&part](int i, int j, double value) {

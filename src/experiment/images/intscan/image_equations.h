@@ -9,8 +9,11 @@ namespace gado {
 /// the classes that are not `active` are 0. With `blankModel`, as for the very
 /// first step, the residual is the whole density.
 ///
-/// The derivatives take the splines for local: a pixel depends on the two intensities around it and on the
-/// four knots around it alone. That makes the block of the intensities tridiagonal.
+/// Without the background the derivatives take the curve's spline for local: a pixel depends on the two
+/// intensities around it alone, which makes the block of the intensities tridiagonal. With it, the surface
+/// and the curve share a shallow valley, along which only exact derivatives lead to the least-squares
+/// optimum: those by the knots and by the intensities are the spline's own, and the block of the
+/// intensities is given whole, in `dense`.
 BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel);
 
 /// The same equations for the intensities alone.

@@ -25,9 +25,18 @@ enum ImageMeasure { kIntensityStep, kCentreStep, kMisalignmentStep, kBglStep, kI
 /// The functional before the first step.
 inline constexpr double kNoX2 = 1e30;
 
+/// The weight of a pixel that was outside the fit when the robust weights were set.
+inline constexpr double kNotWeighed = -1;
+
 /// What the fit keeps for each pixel.
 struct PixelState {
-  double Weight = 1;
+  double Weight = 1;  // or kNotWeighed
+};
+
+/// How the robust weights were set: they are Tukey's biweights of |M - D| / scale.
+struct RobustScale {
+  double perScale = 0;  // 1 / scale; 0 where the fit was exact and nothing is an outlier
+  double RobCut = 0;    // above it a pixel is removed
 };
 
 /// The least-squares fit of a model to all usable pixels of a plate.
@@ -47,6 +56,7 @@ struct ImageFit {
   long UsedPoints = 0;  // with those that robust weights have removed
   long Removed = 0;
   double spread = 0;  // the mean of |M - D| over the used pixels, as the fit stands
+  RobustScale robust = {};
   std::array<Measure, kImageMeasures> measures = {};
   StopReason stopReason = StopReason::None;
   Matrix covariance = {};  // of all parameters of the model, once the fit has ended

@@ -34,7 +34,8 @@ struct Course {
   double lambda = 0.1;
   bool weighted = false;
   long lastRemoved = 0;
-  int helpedInRow = 0;  // steps that lowered X^2, one after another up to the last
+  int helpedInRow = 0;   // steps that lowered X^2, one after another up to the last
+  bool bglFree = false;  // in the last step: the first step with the surface free starts damped again
 };
 
 /// Below it the damping no longer changes a step.
@@ -70,12 +71,37 @@ void RequireNumbers(Values values) {
 /// it is. Returns the numbers of those, from 1.
 std::vector<int> HoldUnsupported(BorderedEquations& equations) {
   std::vector<int> held;
+  const bool dense = !equations.dense.empty();
   for (int k = 1; k <= equations.band.b.size(); ++k) {
-    if (equations.band.b[k] != 0) continue;
-    equations.band.b[k] = 1;
+    double& diagonal = dense ? equations.dense(k, k) : equations.band.b[k];
+    if (diagonal != 0) continue;
+    diagonal = 1;
     held.push_back(k);
   }
   return held;
+}
+
+void HoldKnot(BorderedEquations& equations, int p) {
+  Matrix& border = equations.Border;
+  for (int a = 1; a <= border.cols(); ++a) border(p, a) = 0;
+  for (int a = 1; a <= border.rows(); ++a) border(a, p) = 0;
+  border(p, p) = 1;
+  equations.beta[p] = 0;
+}
+
+/// Holds each knot at a bound that `towards`, counted from 1 as the parameters are, would take beyond it.
+/// Adds the held parameters to `held`; returns whether there was a new one.
+bool HoldAtBounds(const AsymBgl& bgl, const vector& towards, BorderedEquations& equations,
+                  std::vector<int>& held) {
+  bool more = false;
+  for (int knot = 0; knot < bgl.Knots(); ++knot) {
+    const int p = PlateModel::kCentreParameters + 1 + knot;
+    if (!AtBound(bgl, knot, towards[p]) || std::ranges::find(held, p) != held.end()) continue;
+    HoldKnot(equations, p);
+    held.push_back(p);
+    more = true;
+  }
+  return more;
 }
 
 struct Linearised {
@@ -87,6 +113,7 @@ Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep) {
   Linearised result = {ImageEquations(fit, active, firstStep), {}};
   RequireNumbers(result.equations.Border.values());
   RequireNumbers(result.equations.band.b);
+  RequireNumbers(result.equations.dense.values());
   RequireNumbers(result.equations.beta);
   result.held = HoldUnsupported(result.equations);
   if (firstStep && !result.held.empty()) {
@@ -108,6 +135,22 @@ vector SolveStep(Report& report, const Settings& settings, BorderedEquations equ
   vector da(1, equations.beta.size());
   std::copy_n(part.begin(), leading, da.begin());
   std::copy(part.begin() + leading, part.end(), da.begin() + equations.Border.rows());
+  return da;
+}
+
+/// The step of the bounded problem: a knot at a bound stays there while the descent, or then the step,
+/// would take it beyond.
+vector BoundedStep(Report& report, const Settings& settings, const ImageFit& fit, BorderedEquations equations,
+                   VariedClasses active, double lambda) {
+  const AsymBgl& bgl = fit.model.bgl;
+  std::vector<int> held;
+  if (active.background) HoldAtBounds(bgl, equations.beta, equations, held);
+  vector da = SolveStep(report, settings, equations, active, lambda);
+  while (active.background && HoldAtBounds(bgl, da, equations, held)) {
+    da = SolveStep(report, settings, equations, active, lambda);
+  }
+  // Exactly, so that rounding in the solver cannot take a held knot off its bound.
+  for (const int p : held) da[p] = 0;
   return da;
 }
 
@@ -163,8 +206,10 @@ bool MovedFar(ImageFit& fit, PlatePoint before) {
 void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& course, bool first) {
   const Stage& stage = kStages[course.stage];
   const VariedClasses active = Both(stage.free, fit.VarMask);
+  if (active.background && !course.bglFree) course.lambda = std::max(course.lambda, 0.1);
+  course.bglFree = active.background;
   const vector da =
-      SolveStep(report, settings, Linearise(fit, active, first).equations, active, course.lambda);
+      BoundedStep(report, settings, fit, Linearise(fit, active, first).equations, active, course.lambda);
   RequireNumbers(da);
   const PlatePoint before = fit.model.centre;
   // The damping eases after every step that helps, as the fit comes within reach of the optimum.

@@ -14,9 +14,6 @@ namespace {
 /// uses as it needs no sorting, makes the scale a fifth wider.
 constexpr double kDeviationToSigma = 1.4826;
 
-/// Where the biweight falls to 0, whatever the cut-off.
-constexpr double kBiweightWidth = 4.685;
-
 /// `weigh(row, pixel)` gives the weight of a used pixel.
 template <class Weigh>
 Misfit SumMisfit(const ImageFit& fit, const PlateModel& model, Weigh weigh) {
@@ -47,7 +44,7 @@ void Misfit::operator+=(const Misfit& other) {
 
 Misfit IntChi2(const ImageFit& fit, const PlateModel& model) {
   return SumMisfit(fit, model,
-                   [&](int row, const ModelPixel& pixel) { return fit.states[row][pixel.column].Weight; });
+                   [&](int row, const ModelPixel& pixel) { return PixelWeight(fit, row, pixel); });
 }
 
 void KeepAsBest(ImageFit& fit, const Misfit& misfit) {
@@ -59,10 +56,12 @@ void KeepAsBest(ImageFit& fit, const Misfit& misfit) {
 
 void IntRobustWeights(ImageFit& fit, double RobCut) {
   const double scale = kDeviationToSigma * fit.spread;
-  const double perScale = scale > 0 ? 1 / scale : 0;  // an exact fit has no outliers
+  fit.robust = {.perScale = scale > 0 ? 1 / scale : 0, .RobCut = RobCut};  // an exact fit has no outliers
+  ForEachRow(fit.workers, fit.RowSplit, [&](int row) {
+    for (PixelState& state : fit.states[row]) state.Weight = kNotWeighed;
+  });
   const Misfit misfit = SumMisfit(fit, fit.model, [&](int row, const ModelPixel& pixel) {
-    const double u = std::abs(pixel.D - pixel.M) * perScale;
-    return fit.states[row][pixel.column].Weight = u > RobCut ? 0 : Square(1 - Square(u / kBiweightWidth));
+    return fit.states[row][pixel.column].Weight = Biweight(fit.robust, pixel.D - pixel.M);
   });
   if (misfit.removed == misfit.used) FatalError("IntScan> Every pixel is removed. Raise IntScanRobNum. \n");
   fit.Removed = misfit.removed;

@@ -53,6 +53,7 @@ struct ModelPixel {
   double I = 0, slopeI = 0, S = 1, B = 0;
   double slopeS = 0;    // by Rs on the plate, where the sector's own radius is shorter
   double M = 0, D = 0;  // the densities of the model and of the plate
+  double Q = 1;         // (Rs / R)^3 S, by which M depends on I
 };
 
 /// A model made ready for one pass over a plate. Nothing is kept for each pixel: to compute radii and
@@ -107,6 +108,7 @@ class ModelPass {
       pixel.slopeS = sectorScale_ * sector_[sectorInterval].slope(sectorScale_ * pixel.Rs);
     }
     pixel.M = pixel.I * Cube(pixel.Rs / pixel.R) * pixel.S + pixel.B;
+    pixel.Q = Cube(pixel.Rs / pixel.R) * pixel.S;
   }
 
   const PlateDensities& plate_;
