@@ -192,6 +192,31 @@ TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
   EXPECT_NEAR(std::sqrt(squares / static_cast<double>(curve.size())), 1, 0.2);
 }
 
+TEST_F(IntScanJob, TheOuterEndOfTheCurveReachesItsOptimum) {
+  // A plate of 100 mm square with the curve run out to 55 mm, into its corners: the last intensities rest on
+  // few pixels each, and their steps die out long after those of the rest of the curve. Stopped on the norm
+  // of the whole step, the last one was 5.7 errors off.
+  scanner.dpi = 300;
+  plate = {.columns = 1181,
+           .rows = 1181,
+           .centre = {50.137, 49.712},
+           .sectorCentre = {50.29, 49.583},
+           // Rings that die out well before the corners, where a natural spline ends straight.
+           .intensity = [](double R) {
+             return 0.4 + 0.002 * R + 0.05 * std::exp(-Square((R - 25) / 10)) * std::sin(2 * kPi * R / 4.3);
+           }};
+  const std::string keys =
+      "XResolution=300.0\nYResolution=300.0\nNozToPlate=250.0\nIntRfr=10.0\nIntRto=55.0\n";
+  const std::string report =
+      Run(keys + kNoBackground + "Xc=593\nYc=588\n", "ImgPrintIntR=1\nImgPrintBlc=1").report;
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
+  const std::vector<CurvePoint> curve = CurveOf(report);
+  ASSERT_GT(curve.size(), 3);
+  for (auto point = curve.end() - 3; point != curve.end(); ++point) {
+    EXPECT_NEAR(point->intensity, plate.intensity(point->x), 3 * point->error) << point->x;
+  }
+}
+
 TEST_F(IntScanJob, TheSectorFunctionIsTakenInThePlaneOfTheSector) {
   const auto opening = [](double r) { return 1 + 0.2 * std::sin(r / 12); };
   plate.sector = [&](double Rs) { return opening(Rs * (kNozzle - 20) / kNozzle); };

@@ -34,8 +34,9 @@ struct Course {
   double lambda = 0.1;
   bool weighted = false;
   long lastRemoved = 0;
-  int helpedInRow = 0;   // steps that lowered X^2, one after another up to the last
-  bool bglFree = false;  // in the last step: the first step with the surface free starts damped again
+  int helpedInRow = 0;        // steps that lowered X^2, one after another up to the last
+  bool bglFree = false;       // in the last step: the first step with the surface free starts damped again
+  bool curveSettled = false;  // the last step moved no intensity by more than a small part of its error
 };
 
 /// Below it the damping no longer changes a step.
@@ -45,12 +46,45 @@ constexpr double kLeastLambda = 1e-7;
 /// other intervals, and the weights and the linear model of the last step no longer hold.
 constexpr double kFarMove = 0.5;
 
+/// The part of its own error by which an intensity may still move in a step of a settled fit. The norm of
+/// the step over the whole curve does not tell: the few intensities at the outer end, whose pixels lie only
+/// in the corners of the plate, approach their optimum in slowly shrinking steps of alternating sign while
+/// the rest of the curve has long settled, and their steps can be many times their errors within that norm.
+constexpr double kCurveShare = 0.2;
+
+/// What each intensity weighs in the normal equations, the diagonal of their intensity block.
+std::vector<double> CurveWeights(const BorderedEquations& equations) {
+  const bool dense = !equations.dense.empty();
+  std::vector<double> weights(equations.band.b.size());
+  for (int k = 1; k <= Count(weights); ++k) {
+    weights[k - 1] = dense ? equations.dense(k, k) : equations.band.b[k];
+  }
+  return weights;
+}
+
+/// Whether no intensity moved by more than `kCurveShare` of its error. The error is taken from the diagonal
+/// alone, which can only make it smaller than the full one, and so the test stricter.
+bool CurveSettled(const ImageFit& fit, VariedClasses active, const vector& da,
+                  const std::vector<double>& weights) {
+  const PlateModel& model = fit.model;
+  const int variables = model.GridCount() + (active.background ? model.bgl.Knots() : 0) + 4;
+  if (fit.UsedPoints <= variables || !(fit.X2Best < kNoX2)) return false;
+  const double unitVariance = fit.X2Best / static_cast<double>(fit.UsedPoints - variables);
+  const Values changes = Values(da).subspan(model.BorderCount());
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    if (!(weights[k] > 0)) continue;
+    if (std::abs(changes[k]) > kCurveShare * std::sqrt(unitVariance / weights[k])) return false;
+  }
+  return true;
+}
+
 /// Where the background is fitted, a fit can creep: the knots share with the curve what is common to a whole
 /// ring, which the model tells apart only by the factor (Rs / R)^3, and so the background and the sector
 /// centre move together along a shallow valley. There full steps overshoot and are taken back, and the
 /// damped ones that follow are short: the rate of the steps is known only from two in a row that helped.
 bool AllSettled(const ImageFit& fit, const Course& course,
                 const std::array<Measure, kImageMeasures>& before) {
+  if (!course.curveSettled) return false;
   if (!fit.VarMask.background) return MinConverged(fit.measures);
   return MinConverged(fit.measures) && course.helpedInRow >= 2 &&
          MinSettled(fit.measures[kBglStep], before[kBglStep].previous) &&
@@ -208,8 +242,10 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   const VariedClasses active = Both(stage.free, fit.VarMask);
   if (active.background && !course.bglFree) course.lambda = std::max(course.lambda, 0.1);
   course.bglFree = active.background;
+  Linearised linearised = Linearise(fit, active, first);
+  const std::vector<double> weights = CurveWeights(linearised.equations);
   const vector da =
-      BoundedStep(report, settings, fit, Linearise(fit, active, first).equations, active, course.lambda);
+      BoundedStep(report, settings, fit, std::move(linearised.equations), active, course.lambda);
   RequireNumbers(da);
   const PlatePoint before = fit.model.centre;
   // The damping eases after every step that helps, as the fit comes within reach of the optimum.
@@ -217,6 +253,7 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   course.lambda =
       helped ? std::max(course.lambda / 10, kLeastLambda) : std::min(10 * course.lambda, kMaxLambda);
   course.helpedInRow = helped ? course.helpedInRow + 1 : 0;
+  course.curveSettled = CurveSettled(fit, active, da, weights);
 
   if (active.centre && MovedFar(fit, before)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);
