@@ -194,6 +194,14 @@ Matrix InvertBordered(const BandSolver& band, const Matrix& eliminated, const Sv
 
 }  // namespace
 
+void HoldBorderVariable(BorderedEquations& equations, int p) {
+  Matrix& border = equations.Border;
+  for (int a = 1; a <= border.cols(); ++a) border(p, a) = 0;
+  for (int a = 1; a <= border.rows(); ++a) border(a, p) = 0;
+  border(p, p) = 1;
+  equations.beta[p] = 0;
+}
+
 void AddPoint(NormalEquations& equations, Values derivatives, double residual, double weight) {
   for (int i = 0; i < Count(derivatives); ++i) {
     const double weighted = weight * derivatives[i];

@@ -54,6 +54,9 @@ struct BorderedEquations {
   Matrix dense = {};  // in place of the band, whole
 };
 
+/// Keeps variable p of the border where it is: its row and column are cleared, its diagonal made 1.
+void HoldBorderVariable(BorderedEquations& equations, int p);
+
 /// What the solvers that decompose a matrix know besides the step.
 struct LsqStep {
   vector da;             // the change of the variables

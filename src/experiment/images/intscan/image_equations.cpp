@@ -401,15 +401,10 @@ class KnotGatherer {
       return column >= 0 && column < columns && row >= 0 && row < rows &&
              cells_[row * columns + column].byCell[0][0] > 0;
     };
-    Matrix& border = equations.Border;
     for (int l = 0; l < bgl_.BglNy(); ++l) {
       for (int k = 0; k < bgl_.BglNx(); ++k) {
         if (seen(k - 1, l - 1) || seen(k, l - 1) || seen(k - 1, l) || seen(k, l)) continue;
-        const int p = Parameter(k, l);
-        for (int a = 1; a <= border.cols(); ++a) border(p, a) = 0;
-        for (int a = 1; a <= border.rows(); ++a) border(a, p) = 0;
-        border(p, p) = 1;
-        equations.beta[p] = 0;
+        HoldBorderVariable(equations, Parameter(k, l));
       }
     }
   }

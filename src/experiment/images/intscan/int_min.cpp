@@ -115,14 +115,6 @@ std::vector<int> HoldUnsupported(BorderedEquations& equations) {
   return held;
 }
 
-void HoldKnot(BorderedEquations& equations, int p) {
-  Matrix& border = equations.Border;
-  for (int a = 1; a <= border.cols(); ++a) border(p, a) = 0;
-  for (int a = 1; a <= border.rows(); ++a) border(a, p) = 0;
-  border(p, p) = 1;
-  equations.beta[p] = 0;
-}
-
 /// Holds each knot at a bound that `towards`, counted from 1 as the parameters are, would take beyond it.
 /// Adds the held parameters to `held`; returns whether there was a new one.
 bool HoldAtBounds(const AsymBgl& bgl, const vector& towards, BorderedEquations& equations,
@@ -131,7 +123,7 @@ bool HoldAtBounds(const AsymBgl& bgl, const vector& towards, BorderedEquations& 
   for (int knot = 0; knot < bgl.Knots(); ++knot) {
     const int p = PlateModel::kCentreParameters + 1 + knot;
     if (!AtBound(bgl, knot, towards[p]) || std::ranges::find(held, p) != held.end()) continue;
-    HoldKnot(equations, p);
+    HoldBorderVariable(equations, p);
     held.push_back(p);
     more = true;
   }
