@@ -33,6 +33,16 @@ vector tridag(const Tridiagonal& matrix, const vector& r) {
   return Substitute(matrix, Pivots(matrix, "tridag"), r);
 }
 
+bool tridag_positive(const Tridiagonal& matrix) {
+  const auto& [a, b, c] = matrix;
+  double pivot = 0;
+  for (int i = 1; i <= b.last(); ++i) {
+    pivot = i == 1 ? b[1] : b[i] - a[i] * (c[i - 1] / pivot);
+    if (!(pivot > 0)) return false;
+  }
+  return true;
+}
+
 Matrix cholesky(const Matrix& a) {
   const int n = a.rows();
   Matrix lower(1, n, 1, n);

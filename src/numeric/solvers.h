@@ -19,6 +19,9 @@ struct Tridiagonal {
 vector tridag(const Tridiagonal& matrix, const vector& r);
 Matrix tridaginv(const Tridiagonal& matrix);
 
+/// Whether a symmetric tridiagonal matrix is positive definite: every pivot of the elimination is positive.
+bool tridag_positive(const Tridiagonal& matrix);
+
 /// The lower triangle L with L L^T = a, for a symmetric positive definite a of which the lower triangle is
 /// read. Empty when a pivot is not positive: a is then singular or not positive definite.
 Matrix cholesky(const Matrix& a);

@@ -125,6 +125,10 @@ class BandSolver {
 
   int size() const { return equations_.dense.empty() ? equations_.band.b.size() : equations_.dense.rows(); }
 
+  bool PositiveDefinite() const {
+    return equations_.dense.empty() ? tridag_positive(equations_.band) : !lower_.empty();
+  }
+
  private:
   static constexpr double kDenseCut = 1e-14;  // relative to the largest singular value
 
@@ -157,12 +161,11 @@ Matrix SchurComplement(const Matrix& border, const Matrix& eliminated) {
   return schur;
 }
 
-vector SolveBordered(const BorderedEquations& equations, const BandSolver& band, const Matrix& eliminated,
-                     const Svd& schur) {
+vector SolveBordered(const vector& beta, const BandSolver& band, const Matrix& eliminated, const Svd& schur) {
   const int B = eliminated.rows(), K = eliminated.cols();
   vector borderSide(1, B), bandSide(1, K);
-  std::ranges::copy(Values(equations.beta).subspan(B), bandSide.begin());
-  for (int i = 1; i <= B; ++i) borderSide[i] = equations.beta[i] - dot(eliminated.row(i), bandSide);
+  std::ranges::copy(Values(beta).subspan(B), bandSide.begin());
+  for (int i = 1; i <= B; ++i) borderSide[i] = beta[i] - dot(eliminated.row(i), bandSide);
 
   const vector borderStep = svd_backsub(schur, borderSide);
   vector bandStep = band.Solve(bandSide);
@@ -191,6 +194,48 @@ Matrix InvertBordered(const BandSolver& band, const Matrix& eliminated, const Sv
   }
   return inverse;
 }
+
+/// Whether the symmetric `matrix` is positive in the directions that its decomposition keeps.
+bool PositiveWhereKept(const Matrix& matrix, const Svd& svd) {
+  const int n = matrix.rows();
+  vector direction(1, n);
+  for (int i = 1; i <= n; ++i) {
+    if (svd.w[i] == 0) continue;
+    for (int j = 1; j <= n; ++j) direction[j] = svd.v(j, i);
+    if (!(dot(direction, matrix * direction) > 0)) return false;
+  }
+  return true;
+}
+
+/// The product of symmetric bordered equations' matrix with x.
+vector Times(const BorderedEquations& equations, const vector& x) {
+  const Matrix& border = equations.Border;
+  const int B = border.rows(), K = x.size() - B;
+  const Values bandSide = Values(x).subspan(B);
+  vector product(1, B + K);
+  for (int a = 1; a <= B; ++a) {
+    // The corner is read from its upper triangle.
+    for (int b = 1; b <= B; ++b) product[a] += (b >= a ? border(a, b) : border(b, a)) * x[b];
+    product[a] += dot(border.row(a).subspan(B), bandSide);
+  }
+  for (int k = 1; k <= K; ++k) {
+    double sum = 0;
+    for (int a = 1; a <= B; ++a) sum += border(a, B + k) * x[a];
+    if (!equations.dense.empty()) {
+      sum += dot(equations.dense.row(k), bandSide);
+    } else {
+      const Tridiagonal& band = equations.band;
+      sum += band.b[k] * x[B + k];
+      if (k > 1) sum += band.a[k] * x[B + k - 1];
+      if (k < K) sum += band.c[k] * x[B + k + 1];
+    }
+    product[B + k] = sum;
+  }
+  return product;
+}
+
+/// Rows of the covariance that a worker computes at a time.
+constexpr int kSandwichRows = 16;
 
 }  // namespace
 
@@ -241,12 +286,44 @@ LsqStep ChkLinSol(Report& report, const Settings& settings, BorderedEquations eq
   LsqStep step;
   step.svd = svdcmp(SchurComplement(equations.Border, eliminated), "mrqmin");
   CutSingularValues(report, settings, step);
-  step.da = SolveBordered(equations, band, eliminated, step.svd);
+  step.da = SolveBordered(equations.beta, band, eliminated, step.svd);
   step.grad = Gradient(equations.beta);
   if (lambda < 0) step.inverse = InvertBordered(band, eliminated, step.svd);
 
   if (settings.debug > 0) PrnNumbered(report, " ", "Add values", "%3d  % 1.8f \n", step.da);
   return step;
+}
+
+std::optional<Matrix> SandwichCovariance(Report& report, const Settings& settings, const Workers& workers,
+                                         BorderedEquations curvature, const BorderedEquations& scatter,
+                                         bool positive) {
+  const BandSolver band(curvature);
+  if (positive && !band.PositiveDefinite()) return std::nullopt;
+  const Matrix eliminated = EliminateBand(curvature, band);
+  const Matrix schur = SchurComplement(curvature.Border, eliminated);
+  LsqStep step;
+  step.svd = svdcmp(schur, "mrqmin");
+  CutSingularValues(report, settings, step);
+  if (positive && !PositiveWhereKept(schur, step.svd)) return std::nullopt;
+
+  // Row i of A^-1 S A^-1 is A^-1 S a for the row a of A^-1, which is also its column: each row takes the
+  // place of its own, and a solve costs less than a product with the whole inverse.
+  Matrix covariance = InvertBordered(band, eliminated, step.svd);
+  const int n = covariance.rows();
+  const Blocks rows = {n, kSandwichRows};
+  RunBlocks(workers, rows.Count(), [&](int block) {
+    vector row(1, n);
+    for (int i = rows.Begin(block) + 1; i <= rows.End(block); ++i) {
+      std::ranges::copy(covariance.row(i), row.begin());
+      std::ranges::copy(SolveBordered(Times(scatter, row), band, eliminated, step.svd),
+                        covariance.row(i).begin());
+    }
+  });
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j)
+      covariance(i, j) = covariance(j, i) = (covariance(i, j) + covariance(j, i)) / 2;
+  }
+  return covariance;
 }
 
 vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda) {

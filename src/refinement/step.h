@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "base/report.h"
 #include "base/settings.h"
+#include "base/workers.h"
 #include "numeric/matrix.h"
 #include "numeric/solvers.h"
 #include "numeric/svd.h"
@@ -71,6 +74,19 @@ LsqStep ChkLinSol(Report& report, const Settings& settings, NormalEquations equa
 
 /// By elimination of the band, and singular value decomposition of what is left of the border.
 LsqStep ChkLinSol(Report& report, const Settings& settings, BorderedEquations equations, double lambda);
+
+/// The covariance of an M-estimator but for the factor of the degrees of freedom, A^-1 S A^-1: A is the
+/// matrix of `curvature`, the sum of psi'(r) D D^T with psi the derivative of the functional by the residual
+/// halved, and S that of `scatter`, the sum of psi(r)^2 D D^T, of the same shape. For least squares psi(r) is
+/// w r, and A^-1 S A^-1 holds where the data scatter more where they are larger, as A^-1 times the variance
+/// does not. Directions that A does not determine take no part, as in the inverse. None where A is not
+/// positive definite and `positive` asks it to be: the functional then has no minimum for the errors to rest
+/// on. The rows are computed each alone, spread over `workers`, so the digits do not depend on how many
+/// there are.
+std::optional<Matrix> SandwichCovariance(Report& report, const Settings& settings, const Workers& workers,
+                                         BorderedEquations curvature, const BorderedEquations& scatter,
+                                         bool positive);
+inline constexpr bool kPositiveCurvature = true, kAnyCurvature = false;
 
 /// The step alone, by conjugate gradients.
 vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <optional>
 
 #include "numeric/random.h"
 #include "refinement/convergence.h"
@@ -58,8 +59,8 @@ TEST(Step, UndeterminedDirectionsTakeNoPart) {
 }
 
 /// Points that each depend on all of the first B variables and on two neighbours among the next K.
-NormalEquations BandedProblem(int B, int K) {
-  Random random(7);
+NormalEquations BandedProblem(int B, int K, int seed = 7) {
+  Random random(seed);
   NormalEquations equations(B + K);
   for (int point = 0; point < 20 * K; ++point) {
     std::vector<double> derivatives(B + K);
@@ -90,11 +91,31 @@ SparseMatrix SparseOf(const Matrix& alpha) {
   return sparse;
 }
 
+/// The same matrix as bordered equations, its band given as such or whole.
+BorderedEquations BorderedOf(const NormalEquations& full, int B, bool whole) {
+  const int K = full.alpha.rows() - B;
+  BorderedEquations bordered = {Matrix(1, B, 1, B + K), BandOf(full.alpha, B), full.beta};
+  for (int i = 1; i <= B; ++i) std::ranges::copy(full.alpha.row(i), bordered.Border.row(i).begin());
+  if (!whole) return bordered;
+  bordered.dense = Matrix(1, K, 1, K);
+  for (int k = 1; k <= K; ++k) {
+    for (int l = 1; l <= K; ++l) bordered.dense(k, l) = full.alpha(B + std::min(k, l), B + std::max(k, l));
+  }
+  return bordered;
+}
+
+/// Both triangles of a matrix of which the upper one is filled.
+Matrix Mirrored(Matrix upper) {
+  for (int i = 1; i <= upper.rows(); ++i) {
+    for (int j = 1; j < i; ++j) upper(i, j) = upper(j, i);
+  }
+  return upper;
+}
+
 TEST(Step, TheFourSolversAgree) {
   constexpr int B = 3, K = 9;
   const NormalEquations full = BandedProblem(B, K), bare = BandedProblem(0, K);
-  BorderedEquations bordered = {Matrix(1, B, 1, B + K), BandOf(full.alpha, B), full.beta};
-  for (int i = 1; i <= B; ++i) std::ranges::copy(full.alpha.row(i), bordered.Border.row(i).begin());
+  const BorderedEquations bordered = BorderedOf(full, B, false);
 
   Capture out;
   Settings settings;
@@ -104,16 +125,49 @@ TEST(Step, TheFourSolversAgree) {
     const LsqStep dense = solve(full);
     EXPECT_THAT(List(solve(bordered).da), Near(dense.da, 1e-13));
     EXPECT_THAT(List(solve(bordered).inverse.values()), Near(dense.inverse.values(), 1e-13));
-    BorderedEquations whole = bordered;  // the block of the band given in full, by its Cholesky factor
-    whole.dense = Matrix(1, K, 1, K);
-    for (int k = 1; k <= K; ++k) {
-      for (int l = 1; l <= K; ++l) whole.dense(k, l) = full.alpha(B + std::min(k, l), B + std::max(k, l));
-    }
+    const BorderedEquations whole = BorderedOf(full, B, true);  // the band's block by its Cholesky factor
     EXPECT_THAT(List(solve(whole).da), Near(dense.da, 1e-13));
     EXPECT_THAT(List(solve(whole).inverse.values()), Near(dense.inverse.values(), 1e-13));
     EXPECT_THAT(List(solve(SparseEquations{SparseOf(full.alpha), full.beta})), Near(dense.da, 1e-4));
     EXPECT_THAT(List(solve(TridiagonalEquations{BandOf(bare.alpha, 0), bare.beta})),
                 Near(solve(bare).da, 1e-13));
+  }
+}
+
+TEST(Sandwich, IsTheInverseTimesTheScatterTimesTheInverse) {
+  constexpr int B = 3, K = 9;
+  const NormalEquations curvature = BandedProblem(B, K), scatter = BandedProblem(B, K, 11);
+  Capture out;
+  const Matrix inverse = ChkLinSol(out.report, {}, curvature, kForCovariance).inverse;
+  const Matrix expected = inverse * Mirrored(scatter.alpha) * inverse;
+  const double largest = std::ranges::max(expected.values());
+  for (const bool whole : {false, true}) {
+    for (const int threads : {1, 3}) {
+      const std::optional<Matrix> sandwich =
+          SandwichCovariance(out.report, {}, Workers(threads), BorderedOf(curvature, B, whole),
+                             BorderedOf(scatter, B, whole), kPositiveCurvature);
+      ASSERT_TRUE(sandwich);
+      EXPECT_THAT(List(sandwich->values()), Near(expected.values(), 1e-13 * largest)) << whole;
+    }
+  }
+}
+
+TEST(Sandwich, NeedsACurvatureThatIsPositiveWhereAskedTo) {
+  constexpr int B = 3, K = 9;
+  const NormalEquations scatter = BandedProblem(B, K, 11);
+  Capture out;
+  // A negative pivot in the band, and a border that is negative beyond what the band makes up.
+  for (const int bent : {B + 5, 1}) {
+    NormalEquations curvature = BandedProblem(B, K);
+    curvature.alpha(bent, bent) *= -1;
+    for (const bool whole : {false, true}) {
+      const auto sandwich = [&](bool positive) {
+        return SandwichCovariance(out.report, {}, Workers(), BorderedOf(curvature, B, whole),
+                                  BorderedOf(scatter, B, whole), positive);
+      };
+      EXPECT_FALSE(sandwich(kPositiveCurvature)) << bent << whole;
+      EXPECT_TRUE(sandwich(kAnyCurvature)) << bent << whole;
+    }
   }
 }
 

@@ -73,8 +73,10 @@ struct CellSums {
   std::array<Sixteen, 16> byCell = {};
   int firstInterval = 0;
   std::vector<Sixteen> byCurve;  // the four quantities of each interval of the curve from the first on
+  bool seen = false;             // whether a pixel lies in the cell
 
   CellSums& operator+=(const CellSums& other) {
+    seen = seen || other.seen;
     AddScaled(Grad, 1, other.Grad);
     for (int a = 0; a < 4; ++a) AddScaled(byCentre[a], 1, other.byCentre[a]);
     for (int q = 0; q < 16; ++q) AddScaled(byCell[q], 1, other.byCell[q]);
@@ -172,14 +174,16 @@ class RangeSummer {
     }
   }
 
-  void Add(const ModelPixel& pixel, double residual, double weight) {
+  /// The pixel's pull goes into the gradient with its `weight`, its derivatives into the matrix with
+  /// `rowWeight`, which is the same weight in the normal equations.
+  void Add(const ModelPixel& pixel, double residual, double weight, double rowWeight) {
     const Four centres = ByCentres(pixel);
     AddScaled(sums_.centreGrad, weight * residual, centres);
     for (int a = 0; a < 4; ++a) {
-      for (int b = a; b < 4; ++b) sums_.centres[a][b] += weight * centres[a] * centres[b];
+      for (int b = a; b < 4; ++b) sums_.centres[a][b] += rowWeight * centres[a] * centres[b];
     }
     if (!active_.background) {
-      AddToNeighbours(pixel, residual, weight, centres);
+      AddToNeighbours(pixel, residual, weight, rowWeight, centres);
       return;
     }
 
@@ -187,19 +191,19 @@ class RangeSummer {
     IntervalSums& interval = sums_.intervals[pixel.interval];
     AddScaled(interval.Grad, weight * residual, curve);
     for (int p = 0; p < 4; ++p) {
-      for (int p2 = p; p2 < 4; ++p2) interval.byCurve[p][p2] += weight * curve[p] * curve[p2];
+      for (int p2 = p; p2 < 4; ++p2) interval.byCurve[p][p2] += rowWeight * curve[p] * curve[p2];
     }
-    for (int a = 0; a < 4; ++a) AddScaled(interval.byCentre[a], weight * centres[a], curve);
+    for (int a = 0; a < 4; ++a) AddScaled(interval.byCentre[a], rowWeight * centres[a], curve);
 
     const Four along = AlongRow(pixel);
     RowCellSums& cell = rowCells_[cellColumn_];
     AddScaled(cell.Grad, weight * residual, along);
-    for (int a = 0; a < 4; ++a) AddScaled(cell.byCentre[a], weight * centres[a], along);
+    for (int a = 0; a < 4; ++a) AddScaled(cell.byCentre[a], rowWeight * centres[a], along);
     for (int q = 0; q < 4; ++q) {
-      for (int q2 = q; q2 < 4; ++q2) cell.byX[q][q2] += weight * along[q] * along[q2];
+      for (int q2 = q; q2 < 4; ++q2) cell.byX[q][q2] += rowWeight * along[q] * along[q2];
     }
     const int first = 4 * (pixel.interval - sums_.cells[cellColumn_].firstInterval);
-    for (int p = 0; p < 4; ++p) AddScaled(cell.byCurve[first + p], weight * curve[p], along);
+    for (int p = 0; p < 4; ++p) AddScaled(cell.byCurve[first + p], rowWeight * curve[p], along);
     cell.lowest = cell.highest < 0 ? first : std::min(cell.lowest, first);
     cell.highest = std::max(cell.highest, first + 3);
   }
@@ -213,6 +217,7 @@ class RangeSummer {
       RowCellSums& row = rowCells_[column];
       if (row.highest < 0) continue;
       CellSums& cell = sums_.cells[column];
+      cell.seen = true;
       const auto spread = [&across](Sixteen& sum, const Four& along) {
         for (int qy = 0; qy < 4; ++qy) {
           for (int qx = 0; qx < 4; ++qx) sum[4 * qy + qx] += across[qy] * along[qx];
@@ -251,12 +256,14 @@ class RangeSummer {
 
   /// As if the curve were a straight line between the two ends of the pixel's interval: these make the
   /// block of the intensities tridiagonal. A pixel beyond the grid counts for the last point alone.
-  void AddToNeighbours(const ModelPixel& pixel, double residual, double weight, const Four& centres) {
+  void AddToNeighbours(const ModelPixel& pixel, double residual, double weight, double rowWeight,
+                       const Four& centres) {
     const EndDerivatives ends = ByIntensities(pixel);
-    const EndDerivatives weighted = {weight * ends.inner, weight * ends.outer};
+    const EndDerivatives pulled = {weight * ends.inner, weight * ends.outer};
+    const EndDerivatives weighted = {rowWeight * ends.inner, rowWeight * ends.outer};
     IntensitySums &inner = sums_.intensities[pixel.interval], &outer = sums_.intensities[pixel.interval + 1];
-    inner.Grad += weighted.inner * residual;
-    outer.Grad += weighted.outer * residual;
+    inner.Grad += pulled.inner * residual;
+    outer.Grad += pulled.outer * residual;
     inner.Diag += weighted.inner * ends.inner;
     outer.Diag += weighted.outer * ends.outer;
     inner.Off += weighted.inner * ends.outer;
@@ -318,14 +325,33 @@ class RangeSummer {
   RangeSums sums_;
 };
 
+/// What a pixel of this weight and residual weighs in the matrix.
+double RowWeight(Weighing weighing, double weight, double residual) {
+  switch (weighing) {
+    case Weighing::Fit:
+      return weight;
+    case Weighing::Curvature: {
+      // For Tukey's biweight w = (1 - v^2)^2 of v = |r| / (4.685 scale), psi(r) = w r has the derivative
+      // (1 - v^2)(1 - 5 v^2), which is 1 for the weight 1 of plain least squares.
+      const double root = std::sqrt(weight);
+      return root * (5 * root - 4);
+    }
+    case Weighing::Scatter:
+      return Square(weight * residual);
+  }
+  return weight;
+}
+
 RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
-                   RowRange range) {
+                   Weighing weighing, RowRange range) {
   RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
-    RunVectorised([&fit, &pass, &summer, row, blankModel] {
+    RunVectorised([&fit, &pass, &summer, row, blankModel, weighing] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
         const double weight = PixelWeight(fit, row, pixel);
-        if (weight != 0) summer.Add(pixel, blankModel ? pixel.D : pixel.D - pixel.M, weight);
+        if (weight == 0) return;
+        const double residual = blankModel ? pixel.D : pixel.D - pixel.M;
+        summer.Add(pixel, residual, weight, RowWeight(weighing, weight, residual));
       });
     });
     summer.EndRow(fit.scale.Y(row));
@@ -398,8 +424,7 @@ class KnotGatherer {
   void HoldUnseen(BorderedEquations& equations) const {
     const int columns = bgl_.BglNx() - 1, rows = bgl_.BglNy() - 1;
     const auto seen = [&](int column, int row) {
-      return column >= 0 && column < columns && row >= 0 && row < rows &&
-             cells_[row * columns + column].byCell[0][0] > 0;
+      return column >= 0 && column < columns && row >= 0 && row < rows && cells_[row * columns + column].seen;
     };
     for (int l = 0; l < bgl_.BglNy(); ++l) {
       for (int k = 0; k < bgl_.BglNx(); ++k) {
@@ -557,7 +582,8 @@ constexpr int kRangesAtOnce = 32;
 
 }  // namespace
 
-BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel) {
+BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel,
+                                 Weighing weighing) {
   const ModelPass pass(fit.model, fit.scale, fit.plate);
   const int B = fit.model.BorderCount(), K = fit.model.GridCount();
   BorderedEquations equations = {Matrix(1, B, 1, B + K), {{1, K}, {1, K}, {1, K}}, vector(1, B + K)};
@@ -570,7 +596,7 @@ BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool
     const int first = batches.Begin(batch);
     std::vector<RangeSums> parts(batches.End(batch) - first);
     RunBlocks(fit.workers, Count(parts), [&](int block) {
-      parts[block] = SumRange(fit, pass, active, blankModel, fit.RowSplit[first + block]);
+      parts[block] = SumRange(fit, pass, active, blankModel, weighing, fit.RowSplit[first + block]);
     });
     for (const RangeSums& part : parts) {
       Gather(part, equations);
@@ -590,7 +616,7 @@ BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool
   }
   knots.Finish(equations, byCurve);
   CurveToGrid(fit.model.grid.GridR, intervals, byCurve, equations);
-  knots.HoldUnseen(equations);
+  if (weighing != Weighing::Scatter) knots.HoldUnseen(equations);
   return equations;
 }
 

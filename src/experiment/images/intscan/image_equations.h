@@ -5,6 +5,14 @@
 
 namespace gado {
 
+/// How the pixels are weighed in the matrix. The gradient always has the fit's own weights w.
+enum class Weighing {
+  Fit,        // w: the normal equations
+  Curvature,  // psi'(r), the derivative of the pull psi(r) = w r by the residual as the robust weights have
+              // it
+  Scatter,    // psi(r)^2; the knots that no pixel sees are left at 0, not held
+};
+
 /// The normal equations of all parameters of the model over the pixels and weights of the fit. The rows of
 /// the classes that are not `active` are 0. With `blankModel`, as for the very
 /// first step, the residual is the whole density.
@@ -14,7 +22,8 @@ namespace gado {
 /// and the curve share a shallow valley, along which only exact derivatives lead to the least-squares
 /// optimum: those by the knots and by the intensities are the spline's own, and the block of the
 /// intensities is given whole, in `dense`.
-BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel);
+BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel,
+                                 Weighing weighing = Weighing::Fit);
 
 /// The same equations for the intensities alone.
 TridiagonalEquations IntensityEquations(const BorderedEquations& equations);

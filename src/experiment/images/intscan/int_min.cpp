@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/fatal_error.h"
@@ -135,8 +136,8 @@ struct Linearised {
   std::vector<int> held;
 };
 
-Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep) {
-  Linearised result = {ImageEquations(fit, active, firstStep), {}};
+Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep, Weighing weighing = Weighing::Fit) {
+  Linearised result = {ImageEquations(fit, active, firstStep, weighing), {}};
   RequireNumbers(result.equations.Border.values());
   RequireNumbers(result.equations.band.b);
   RequireNumbers(result.equations.dense.values());
@@ -276,25 +277,51 @@ void PrnIteration(Report& report, const ImageFit& fit, int iteration, long remov
   }
 }
 
-/// The parameters that were not varied or have no pixel get no variance.
+/// The covariance of the robust fit, A^-1 S A^-1 N / (N - p): A sums psi'(r) D D^T, S sums psi(r)^2 D D^T
+/// over the pixels. X^2 / (N - p) times the inverse of the normal matrix holds only where every pixel
+/// scatters alike, but the noise of a plate grows with its density, and it misses too what the robust
+/// weights lend the scatter. With the weight 1 everywhere this is the usual form that allows for noise that
+/// differs from pixel to pixel. The intensities and knots that no pixel sees are held, as in the fit's
+/// steps; they and the classes that were not varied get no variance. A knot at a bound is not held: what
+/// the curve and the background share along a ring is so loosely fixed that the bound is met by chance, and
+/// the errors must show that freedom.
 Matrix FinalCovariance(Report& report, const Settings& settings, ImageFit& fit) {
   const VariedClasses varied = fit.VarMask;
   const PlateModel& model = fit.model;
-  const auto [equations, held] = Linearise(fit, varied, false);
-  Matrix inverse = ChkLinSol(report, settings, equations, kForCovariance).inverse;
-  RequireNumbers(inverse.values());
+  auto [curvature, held] = Linearise(fit, varied, false, Weighing::Curvature);
+  const BorderedEquations scatter = ImageEquations(fit, varied, false, Weighing::Scatter);
+  RequireNumbers(scatter.Border.values());
+  RequireNumbers(scatter.band.b);
+  RequireNumbers(scatter.dense.values());
+  std::vector<int> unvaried;
   for (int a = 1; a <= model.BorderCount(); ++a) {
-    if (equations.Border(a, a) == 0) inverse(a, a) = 0;
+    if (curvature.Border(a, a) == 0) unvaried.push_back(a);
   }
+
+  std::optional<Matrix> covariance =
+      SandwichCovariance(report, settings, fit.workers, std::move(curvature), scatter, kPositiveCurvature);
+  if (!covariance) {
+    // Where too many pixels lie far out, the robust functional curves the wrong way; the errors are then
+    // those of least squares under the weights as they stand.
+    report.OutPrint(
+        "Warning! Too many pixels lie far from the model for robust errors. "
+        "The weights are taken as fixed.\n");
+    covariance = SandwichCovariance(report, settings, fit.workers, Linearise(fit, varied, false).equations,
+                                    scatter, kAnyCurvature);
+  }
+  Matrix result = std::move(covariance.value());
+  RequireNumbers(result.values());
+  for (const int a : unvaried) result(a, a) = 0;
   for (const int k : held) {
     report.OutPrint("Warning! No pixel is left near R=%f mm. The intensity there is not determined.\n",
                     model.grid.GridR[k - 1]);
-    inverse(model.BorderCount() + k, model.BorderCount() + k) = 0;
+    result(model.BorderCount() + k, model.BorderCount() + k) = 0;
   }
   const int centres = varied.sectorCentre ? 4 : varied.centre ? 2 : 0;
   const int variables = model.GridCount() + model.bgl.Knots() + centres;
-  return Covariance(std::move(inverse),
-                    UnitVariance(report, fit.X2Best, fit.UsedPoints, variables).value_or(0));
+  // N / (N - p), with the same warning where there are no more pixels than variables.
+  const double points = static_cast<double>(fit.UsedPoints);
+  return Covariance(std::move(result), UnitVariance(report, points, fit.UsedPoints, variables).value_or(0));
 }
 
 }  // namespace
