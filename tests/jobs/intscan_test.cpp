@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numeric>
 #include <regex>
 #include <sstream>
 
@@ -190,6 +191,51 @@ TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
     squares += std::pow((point.intensity - plate.intensity(point.x)) / point.error, 2);
   }
   EXPECT_NEAR(std::sqrt(squares / static_cast<double>(curve.size())), 1, 0.2);
+}
+
+TEST_F(IntScanJob, TheCentresScatterOverSeedsAsTheirPrintedErrors) {
+  // Noise in proportion to a density that falls fourfold from the middle out: the inner rings, which fix
+  // the centres best, are the noisiest. X^2 / (N - p) times the inverse of the normal matrix, which takes
+  // every pixel to scatter alike, gave errors that the scatter exceeded 1.57 and 1.61 times.
+  constexpr int kSeeds = 40;
+  scanner.dust = 0;
+  plate.intensity = [](double R) {
+    return 0.2 + 0.9 * std::exp(-R / 12) * (1 + 0.3 * std::sin(2 * kPi * R / 3.7));
+  };
+  std::vector<double> beam, sector;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    scanner.seed = seed;
+    std::filesystem::remove(dir.Path() / "a.tif");
+    const std::string report =
+        Run(kGeometry + kNoBackground + kRoughCentre + "IntRfr=7.0\nIntRto=40.0").report;
+    ASSERT_THAT(report, Not(HasSubstr("Warning!"))) << seed;
+    for (const auto& [label, truth, off] :
+         {std::tuple{"Center, mm", plate.centre, &beam}, {"Sector, mm", plate.sectorCentre, &sector}}) {
+      const std::vector<double> found = NumbersAfter(report, label);  // x, y and their errors
+      off->push_back((found.at(0) - truth.x) / found.at(2));
+      off->push_back((found.at(1) - truth.y) / found.at(3));
+    }
+  }
+  // The root mean square of 2 kSeeds such ratios is 1 within about 1 / sqrt(4 kSeeds) = 0.08.
+  const auto rms = [](const std::vector<double>& ratios) {
+    return std::sqrt(std::inner_product(ratios.begin(), ratios.end(), ratios.begin(), 0.0) /
+                     static_cast<double>(ratios.size()));
+  };
+  EXPECT_NEAR(rms(beam), 1, 0.25);
+  EXPECT_NEAR(rms(sector), 1, 0.25);
+}
+
+TEST_F(IntScanJob, WhereTheRobustFunctionalCurvesTheWrongWayTheWeightsAreTakenAsFixed) {
+  // With noise in proportion to a density that falls fifteenfold, so many pixels of the inner rings lie
+  // where the biweight's pull falls off again that the functional has no minimum there to take errors from.
+  scanner.dust = 0;
+  plate.intensity = [](double R) {
+    return 0.08 + 1.2 * std::exp(-R / 10) * (1 + 0.3 * std::sin(2 * kPi * R / 3.7));
+  };
+  const std::string report = Run(kGeometry + kNoBackground + kRoughCentre + "IntRfr=7.0\nIntRto=40.0").report;
+  EXPECT_THAT(report, HasSubstr("Warning! Too many pixels lie far from the model for robust errors. The "
+                                "weights are taken as fixed."));
+  ExpectWithinErrors(report, 3);
 }
 
 TEST_F(IntScanJob, TheOuterEndOfTheCurveReachesItsOptimum) {
