@@ -196,13 +196,14 @@ TEST_F(IntScanJob, TheErrorsMatchTheScatterOfTheCurve) {
 TEST_F(IntScanJob, TheCentresScatterOverSeedsAsTheirPrintedErrors) {
   // Noise in proportion to a density that falls fourfold from the middle out: the inner rings, which fix
   // the centres best, are the noisiest. X^2 / (N - p) times the inverse of the normal matrix, which takes
-  // every pixel to scatter alike, gave errors that the scatter exceeded 1.57 and 1.61 times.
+  // every pixel to scatter alike, gave errors that the scatter exceeded 1.57 and 1.61 times. The error of
+  // the misalignment, which took the two centres for independent, was 2.2 times its scatter.
   constexpr int kSeeds = 40;
   scanner.dust = 0;
   plate.intensity = [](double R) {
     return 0.2 + 0.9 * std::exp(-R / 12) * (1 + 0.3 * std::sin(2 * kPi * R / 3.7));
   };
-  std::vector<double> beam, sector;
+  std::vector<double> beam, sector, misalignment;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     scanner.seed = seed;
     std::filesystem::remove(dir.Path() / "a.tif");
@@ -215,6 +216,8 @@ TEST_F(IntScanJob, TheCentresScatterOverSeedsAsTheirPrintedErrors) {
       off->push_back((found.at(0) - truth.x) / found.at(2));
       off->push_back((found.at(1) - truth.y) / found.at(3));
     }
+    const std::vector<double> found = NumbersAfter(report, "Misalignment, mm:");
+    misalignment.push_back((found.at(0) - Distance(plate.centre, plate.sectorCentre)) / found.at(1));
   }
   // The root mean square of 2 kSeeds such ratios is 1 within about 1 / sqrt(4 kSeeds) = 0.08.
   const auto rms = [](const std::vector<double>& ratios) {
@@ -223,6 +226,7 @@ TEST_F(IntScanJob, TheCentresScatterOverSeedsAsTheirPrintedErrors) {
   };
   EXPECT_NEAR(rms(beam), 1, 0.25);
   EXPECT_NEAR(rms(sector), 1, 0.25);
+  EXPECT_NEAR(rms(misalignment), 1, 0.3);  // of kSeeds, within about 0.11
 }
 
 TEST_F(IntScanJob, WhereTheRobustFunctionalCurvesTheWrongWayTheWeightsAreTakenAsFixed) {

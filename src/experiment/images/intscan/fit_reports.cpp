@@ -29,14 +29,21 @@ void PrnCentre(Report& report, const char* name, const PixelScale& scale, PlateP
                   pixelError.y);
 }
 
-/// The error takes the two centres for independent. Where they coincide it is the mean over all directions.
-void PrnMisalignment(Report& report, const PlateModel& model, PlatePoint error, PlatePoint sectorError) {
+/// The error of the distance between the two centres, from their covariance: the two move much together,
+/// and taken for independent their errors would add up to more than twice the scatter of the distance.
+/// Where they coincide it is the mean over all directions.
+void PrnMisalignment(Report& report, const PlateModel& model, const Matrix& covariance) {
   const double d = Distance(model.centre, model.sectorCentre);
-  const double alongX = d > 0 ? (model.centre.x - model.sectorCentre.x) / d : std::sqrt(0.5);
-  const double alongY = d > 0 ? (model.centre.y - model.sectorCentre.y) / d : std::sqrt(0.5);
-  report.OutPrint(
-      "  Misalignment, mm: %f  error, mm: %1.4e \n", d,
-      std::hypot(alongX * std::hypot(error.x, sectorError.x), alongY * std::hypot(error.y, sectorError.y)));
+  // Of the two components of the distance, with (Xc, Yc, Xs, Ys) the parameters 1 to 4.
+  const auto covarianceOf = [&covariance](int a, int b) {
+    return covariance(a, b) - covariance(a, b + 2) - covariance(a + 2, b) + covariance(a + 2, b + 2);
+  };
+  const double alongX = d > 0 ? (model.centre.x - model.sectorCentre.x) / d : 0;
+  const double alongY = d > 0 ? (model.centre.y - model.sectorCentre.y) / d : 0;
+  const double variance = d > 0 ? Square(alongX) * covarianceOf(1, 1) + Square(alongY) * covarianceOf(2, 2) +
+                                      2 * alongX * alongY * covarianceOf(1, 2)
+                                : (covarianceOf(1, 1) + covarianceOf(2, 2)) / 2;
+  report.OutPrint("  Misalignment, mm: %f  error, mm: %1.4e \n", d, std::sqrt(std::max(variance, 0.0)));
 }
 
 void PrnCentreCorrelations(Report& report, const Matrix& covariance) {
@@ -153,7 +160,7 @@ void IntPrintCentres(Report& report, const ImageFit& fit) {
   PrnCentre(report, "Center", fit.scale, model.centre, fit.centrePixel, error);
   PrnCentre(report, "Sector", fit.scale, model.sectorCentre, fit.scale.WholePixels(model.sectorCentre),
             sectorError);
-  if (fit.VarMask.sectorCentre) PrnMisalignment(report, model, error, sectorError);
+  if (fit.VarMask.sectorCentre) PrnMisalignment(report, model, fit.covariance);
   PrnCentreCorrelations(report, fit.covariance);
 }
 
