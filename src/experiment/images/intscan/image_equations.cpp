@@ -326,37 +326,50 @@ class RangeSummer {
 };
 
 /// What a pixel of this weight and residual weighs in the matrix.
-double RowWeight(Weighing weighing, double weight, double residual) {
-  switch (weighing) {
-    case Weighing::Fit:
-      return weight;
-    case Weighing::Curvature: {
-      // For Tukey's biweight w = (1 - v^2)^2 of v = |r| / (4.685 scale), psi(r) = w r has the derivative
-      // (1 - v^2)(1 - 5 v^2), which is 1 for the weight 1 of plain least squares.
-      const double root = std::sqrt(weight);
-      return root * (5 * root - 4);
-    }
-    case Weighing::Scatter:
-      return Square(weight * residual);
+template <Weighing weighing>
+double RowWeight(double weight, double residual) {
+  if constexpr (weighing == Weighing::Curvature) {
+    // For Tukey's biweight w = (1 - v^2)^2 of v = |r| / (4.685 scale), psi(r) = w r has the derivative
+    // (1 - v^2)(1 - 5 v^2), which is 1 for the weight 1 of plain least squares.
+    const double root = std::sqrt(weight);
+    return root * (5 * root - 4);
+  } else if constexpr (weighing == Weighing::Scatter) {
+    return Square(weight * residual);
+  } else {
+    return weight;
   }
-  return weight;
 }
 
+/// One kind of weighing to a pass, so that the normal equations are summed as if there were no other.
+template <Weighing weighing>
 RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
-                   Weighing weighing, RowRange range) {
+                   RowRange range) {
   RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
-    RunVectorised([&fit, &pass, &summer, row, blankModel, weighing] {
+    RunVectorised([&fit, &pass, &summer, row, blankModel] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
         const double weight = PixelWeight(fit, row, pixel);
         if (weight == 0) return;
         const double residual = blankModel ? pixel.D : pixel.D - pixel.M;
-        summer.Add(pixel, residual, weight, RowWeight(weighing, weight, residual));
+        summer.Add(pixel, residual, weight, RowWeight<weighing>(weight, residual));
       });
     });
     summer.EndRow(fit.scale.Y(row));
   }
   return summer.Finish();
+}
+
+RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
+                   Weighing weighing, RowRange range) {
+  switch (weighing) {
+    case Weighing::Curvature:
+      return SumRange<Weighing::Curvature>(fit, pass, active, blankModel, range);
+    case Weighing::Scatter:
+      return SumRange<Weighing::Scatter>(fit, pass, active, blankModel, range);
+    case Weighing::Fit:
+      break;
+  }
+  return SumRange<Weighing::Fit>(fit, pass, active, blankModel, range);
 }
 
 void Gather(const RangeSums& sums, BorderedEquations& equations) {
