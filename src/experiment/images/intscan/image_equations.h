@@ -8,8 +8,7 @@ namespace gado {
 /// How the pixels are weighed in the matrix. The gradient always has the fit's own weights w.
 enum class Weighing {
   Fit,        // w: the normal equations
-  Curvature,  // psi'(r), the derivative of the pull psi(r) = w r by the residual as the robust weights have
-              // it
+  Curvature,  // psi'(r), the derivative of the pull psi(r) = w r, w being the biweight of r
   Scatter,    // psi(r)^2; the knots that no pixel sees are left at 0, not held
 };
 
