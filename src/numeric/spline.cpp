@@ -130,6 +130,60 @@ double spline_integral(const CubicSpline& spline) {
   return sum;
 }
 
+NaturalSplineMap::NaturalSplineMap(Values knots) : pivot_(knots.size()), coupling_(knots.size()) {
+  if (knots.size() < 2) FatalError("spline_prepare> A spline needs at least 2 points.");
+  for (std::size_t i = 0; i + 1 < knots.size(); ++i) step_.push_back(knots[i + 1] - knots[i]);
+  // At inner knot i: step[i - 1] / 6 M[i - 1] + (step[i - 1] + step[i]) / 3 M[i] + step[i] / 6 M[i + 1].
+  for (int i = 1; i + 1 < size(); ++i) {
+    const double below = i > 1 ? step_[i - 1] / 6 : 0;
+    pivot_[i] = (step_[i - 1] + step_[i]) / 3 - below * coupling_[i - 1];
+    coupling_[i] = step_[i] / 6 / pivot_[i];
+  }
+}
+
+void NaturalSplineMap::Solve(std::span<double> inner) const {
+  const int n = size();
+  inner[0] = 0;
+  for (int i = 1; i + 1 < n; ++i) inner[i] = (inner[i] - step_[i - 1] / 6 * inner[i - 1]) / pivot_[i];
+  inner[n - 1] = 0;
+  for (int i = n - 2; i >= 1; --i) inner[i] -= coupling_[i] * inner[i + 1];
+}
+
+namespace {
+
+/// The change of the chord's slope at each knot; at an end, the slope of the one chord, outward.
+/// Of inner knots this is D y; on a vector that is 0 at both ends it is also D^T.
+std::vector<double> ChordTurns(Values steps, Values y) {
+  const int n = Count(y);
+  std::vector<double> turns(n);
+  for (int i = 0; i + 1 < n; ++i) {
+    const double chord = (y[i + 1] - y[i]) / steps[i];
+    turns[i] += chord;
+    turns[i + 1] -= chord;
+  }
+  return turns;
+}
+
+}  // namespace
+
+std::vector<double> NaturalSplineMap::SecondDerivatives(Values y) const {
+  std::vector<double> M = ChordTurns(step_, y);
+  Solve(M);
+  return M;
+}
+
+std::vector<double> NaturalSplineMap::ByKnot(int k) const {
+  std::vector<double> unit(size());
+  unit[k] = 1;
+  return SecondDerivatives(unit);
+}
+
+std::vector<double> NaturalSplineMap::Transposed(Values u) const {
+  std::vector<double> inner(u.begin(), u.end());
+  Solve(inner);
+  return ChordTurns(step_, inner);
+}
+
 SplineGrid spline_prepare_rows(Values x1, Values x2, const Matrix& y) {
   SplineGrid grid{{x1.begin(), x1.end()}, {}};
   for (int i = y.firstRow(); i <= y.lastRow(); ++i) grid.rows.push_back(spline_prepare(x2, y.row(i)));
