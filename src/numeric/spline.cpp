@@ -66,6 +66,19 @@ KnotEquation EquationAt(int i, Values x, Values y, std::optional<double> firstSl
   return {below, 1 - below, 6 * (chord(i) - chord(i - 1)) / span};
 }
 
+/// The change of the chord's slope at each knot; at an end, the slope of the one chord, outward.
+/// At the inner knots this is the D y of `NaturalSplineMap`; of a vector that is 0 at both ends, D^T.
+std::vector<double> ChordTurns(Values steps, Values y) {
+  const int n = Count(y);
+  std::vector<double> turns(n);
+  for (int i = 0; i + 1 < n; ++i) {
+    const double chord = (y[i + 1] - y[i]) / steps[i];
+    turns[i] += chord;
+    turns[i + 1] -= chord;
+  }
+  return turns;
+}
+
 }  // namespace
 
 CubicSpline spline_prepare(Values x, Values y, std::optional<double> firstSlope,
@@ -148,23 +161,6 @@ void NaturalSplineMap::Solve(std::span<double> inner) const {
   inner[n - 1] = 0;
   for (int i = n - 2; i >= 1; --i) inner[i] -= coupling_[i] * inner[i + 1];
 }
-
-namespace {
-
-/// The change of the chord's slope at each knot; at an end, the slope of the one chord, outward.
-/// Of inner knots this is D y; on a vector that is 0 at both ends it is also D^T.
-std::vector<double> ChordTurns(Values steps, Values y) {
-  const int n = Count(y);
-  std::vector<double> turns(n);
-  for (int i = 0; i + 1 < n; ++i) {
-    const double chord = (y[i + 1] - y[i]) / steps[i];
-    turns[i] += chord;
-    turns[i + 1] -= chord;
-  }
-  return turns;
-}
-
-}  // namespace
 
 std::vector<double> NaturalSplineMap::SecondDerivatives(Values y) const {
   std::vector<double> M = ChordTurns(step_, y);

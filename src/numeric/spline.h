@@ -65,7 +65,7 @@ double spline_integral(const CubicSpline& spline);
 /// at O(n), where a product with G itself would cost O(n^2).
 class NaturalSplineMap {
  public:
-  /// At least two knots in ascending order; of length 0 no interval.
+  /// At least two knots, each above the one before.
   explicit NaturalSplineMap(Values knots);
 
   int size() const { return Count(step_) + 1; }
