@@ -66,6 +66,19 @@ KnotEquation EquationAt(int i, Values x, Values y, std::optional<double> firstSl
   return {below, 1 - below, 6 * (chord(i) - chord(i - 1)) / span};
 }
 
+/// The change of the chord's slope at each knot; at an end, the slope of the one chord, outward.
+/// At the inner knots this is the D y of `NaturalSplineMap`; of a vector that is 0 at both ends, D^T.
+std::vector<double> ChordTurns(Values steps, Values y) {
+  const int n = Count(y);
+  std::vector<double> turns(n);
+  for (int i = 0; i + 1 < n; ++i) {
+    const double chord = (y[i + 1] - y[i]) / steps[i];
+    turns[i] += chord;
+    turns[i + 1] -= chord;
+  }
+  return turns;
+}
+
 }  // namespace
 
 CubicSpline spline_prepare(Values x, Values y, std::optional<double> firstSlope,
@@ -128,6 +141,43 @@ double spline_integral(const CubicSpline& spline) {
     sum += h * (y[i] + y[i + 1]) / 2 - h * h * h * (y2[i] + y2[i + 1]) / 24;
   }
   return sum;
+}
+
+NaturalSplineMap::NaturalSplineMap(Values knots) : pivot_(knots.size()), coupling_(knots.size()) {
+  if (knots.size() < 2) FatalError("spline_prepare> A spline needs at least 2 points.");
+  for (std::size_t i = 0; i + 1 < knots.size(); ++i) step_.push_back(knots[i + 1] - knots[i]);
+  // At inner knot i: step[i - 1] / 6 M[i - 1] + (step[i - 1] + step[i]) / 3 M[i] + step[i] / 6 M[i + 1].
+  for (int i = 1; i + 1 < size(); ++i) {
+    const double below = i > 1 ? step_[i - 1] / 6 : 0;
+    pivot_[i] = (step_[i - 1] + step_[i]) / 3 - below * coupling_[i - 1];
+    coupling_[i] = step_[i] / 6 / pivot_[i];
+  }
+}
+
+void NaturalSplineMap::Solve(std::span<double> inner) const {
+  const int n = size();
+  inner[0] = 0;
+  for (int i = 1; i + 1 < n; ++i) inner[i] = (inner[i] - step_[i - 1] / 6 * inner[i - 1]) / pivot_[i];
+  inner[n - 1] = 0;
+  for (int i = n - 2; i >= 1; --i) inner[i] -= coupling_[i] * inner[i + 1];
+}
+
+std::vector<double> NaturalSplineMap::SecondDerivatives(Values y) const {
+  std::vector<double> M = ChordTurns(step_, y);
+  Solve(M);
+  return M;
+}
+
+std::vector<double> NaturalSplineMap::ByKnot(int k) const {
+  std::vector<double> unit(size());
+  unit[k] = 1;
+  return SecondDerivatives(unit);
+}
+
+std::vector<double> NaturalSplineMap::Transposed(Values u) const {
+  std::vector<double> inner(u.begin(), u.end());
+  Solve(inner);
+  return ChordTurns(step_, inner);
 }
 
 SplineGrid spline_prepare_rows(Values x1, Values x2, const Matrix& y) {

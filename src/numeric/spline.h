@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "base/count.h"
 #include "numeric/matrix.h"
 
 namespace gado {
@@ -57,6 +58,32 @@ inline const CubicPiece& piece_at(std::span<const CubicPiece> pieces, double x, 
 
 /// The integral from the first knot to the last, in closed form.
 double spline_integral(const CubicSpline& spline);
+
+/// The second derivatives of the natural spline on fixed knots as a linear map of its values, M = G y.
+/// G = A^-1 D is full, but A, the continuity of the slope at the inner knots, is symmetric and
+/// tridiagonal, and D takes the differences of the chords: so G and its transpose are applied to a vector
+/// at O(n), where a product with G itself would cost O(n^2).
+class NaturalSplineMap {
+ public:
+  /// At least two knots, each above the one before.
+  explicit NaturalSplineMap(Values knots);
+
+  int size() const { return Count(step_) + 1; }
+
+  /// G y: the second derivatives at the knots of the natural spline through the values y.
+  std::vector<double> SecondDerivatives(Values y) const;
+  /// Column k of G: the second derivatives of the spline that is 1 at knot k and 0 at the others.
+  std::vector<double> ByKnot(int k) const;
+  /// G^T u: what a sum of u times the second derivatives owes to each value.
+  std::vector<double> Transposed(Values u) const;
+
+ private:
+  /// A^-1 in place on the inner knots; the two ends are set to 0.
+  void Solve(std::span<double> inner) const;
+
+  std::vector<double> step_;              // the lengths of the intervals
+  std::vector<double> pivot_, coupling_;  // of the elimination of A, by inner knot
+};
 
 /// A function of two variables on a grid: for each x1 a natural spline along x2.
 struct SplineGrid {

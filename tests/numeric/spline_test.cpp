@@ -79,6 +79,24 @@ TEST(Spline, InTwoDimensionsReproducesABilinearSurface) {
   EXPECT_NEAR(splint_ran(spline2d_along(spline_prepare_rows(x1, x2, y), 2.5), 4.2), surface(4.2, 2.5), 1e-12);
 }
 
+TEST(NaturalSplineMap, GivesTheSecondDerivativesOfTheSplineAndTheirTranspose) {
+  for (const int n : {2, 3, 4, 40}) {
+    const std::vector<double> x = UnevenGrid(n), y = NoisySine(x, 0.5);
+    const NaturalSplineMap map(x);
+    EXPECT_THAT(map.SecondDerivatives(y), Pointwise(DoubleNear(1e-12), spline_prepare(x, y).y2)) << n;
+    // (G^T u)_k is u times the second derivatives of the spline that is 1 at knot k alone.
+    const std::vector<double> u = Tabulate(x, [](double at) { return std::cos(3 * at); });
+    const std::vector<double> transposed = map.Transposed(u);
+    for (int k = 0; k < n; ++k) {
+      std::vector<double> unit(n);
+      unit[k] = 1;
+      const std::vector<double> second = spline_prepare(x, unit).y2;
+      EXPECT_THAT(map.ByKnot(k), Pointwise(DoubleNear(1e-12), second)) << n << " " << k;
+      EXPECT_NEAR(transposed[k], dot(u, second), 1e-11) << n << " " << k;
+    }
+  }
+}
+
 TEST(SmoothingSpline, MeetsItsLevelAndIsTheNaturalSplineThroughItsValues) {
   Capture out;
   const std::vector<double> x = UnevenGrid(80), y = NoisySine(x, 0.1);

@@ -6,6 +6,7 @@
 
 #include "base/powers.h"
 #include "experiment/images/intscan/pixel_weights.h"
+#include "numeric/spline.h"
 #include "numeric/tables.h"
 #include "platform/vector_unit.h"
 
@@ -536,55 +537,93 @@ class KnotGatherer {
   std::vector<CellSums> cells_;
 };
 
+/// A matrix over the intensities that couples each only to its neighbours. Row k holds below[k] at k - 1,
+/// on[k] at k and above[k] at k + 1.
+struct Neighbours {
+  explicit Neighbours(int K) : below(K), on(K), above(K) {}
+
+  void Add(int row, int column, double value) {
+    (column < row ? below : column > row ? above : on)[row] += value;
+  }
+
+  std::vector<double> Times(Values x) const {
+    const int K = Count(x);
+    std::vector<double> product(K);
+    for (int k = 0; k < K; ++k) {
+      product[k] = on[k] * x[k];
+      if (k > 0) product[k] += below[k] * x[k - 1];
+      if (k + 1 < K) product[k] += above[k] * x[k + 1];
+    }
+    return product;
+  }
+
+  std::vector<double> below, on, above;
+};
+
+/// Columns of the block of the intensities to a block of work.
+constexpr int kColumnsAtOnce = 16;
+
 /// The curve's part of the normal equations, by the intensities, from the sums by the quantities of its
 /// intervals (`byCurve` holds those of the border, a column for each quantity). Each quantity is a fixed sum
 /// over the intensities, so the derivatives are exact; through the second derivatives every intensity
 /// reaches every interval, and the block of the intensities is full.
-void CurveToGrid(Values R, const std::vector<IntervalSums>& intervals, const Matrix& byCurve,
-                 BorderedEquations& equations) {
+///
+/// With y the intensities and M = G y the second derivatives, the sums of the intervals make three
+/// matrices that couple only neighbours: Hyy by two values, Hym by a value and a second derivative, Hmm by
+/// two second derivatives. The block is Hyy + Hym G + (Hym G)^T + G^T Hmm G, and G and G^T are applied to a
+/// column by tridiagonal solves, so the block costs O(K^2), where products with G itself would cost O(K^3).
+void CurveToGrid(const Workers& workers, Values R, const std::vector<IntervalSums>& intervals,
+                 const Matrix& byCurve, BorderedEquations& equations) {
   const int B = equations.Border.rows(), K = Count(R);
-  const std::vector<double> ends = EndQuantities(R);  // row 4 i + p, column k
-  // Where each row is not 0: a value at the end of an interval is a single intensity.
-  std::vector<std::pair<int, int>> support;
-  for (int q = 0; q < 4 * (K - 1); ++q) {
-    const Values row = Values(ends).subspan(static_cast<std::size_t>(q) * K, K);
-    int from = 0, to = K;
-    while (from < to && row[from] == 0) ++from;
-    while (to > from && row[to - 1] == 0) --to;
-    support.emplace_back(from, to);
-  }
-  // The part of row q that is not 0, and the same part of a row of K.
-  const auto end = [&](int q) {
-    return Values(ends).subspan(static_cast<std::size_t>(q) * K + support[q].first,
-                                support[q].second - support[q].first);
-  };
-  const auto part = [&](std::span<double> row, int q) {
-    return row.subspan(support[q].first, support[q].second - support[q].first);
+  const NaturalSplineMap map(R);
+  // A row by the quantities of the intervals, as a row by the intensities: the value at either end of an
+  // interval is an intensity, its second derivative a sum over them all.
+  const auto toGrid = [&](const auto& quantity, std::span<double> out) {
+    std::vector<double> bySecond(K);
+    for (int i = 0; i + 1 < K; ++i) {
+      out[i] += quantity(4 * i);
+      out[i + 1] += quantity(4 * i + 1);
+      bySecond[i] += quantity(4 * i + 2);
+      bySecond[i + 1] += quantity(4 * i + 3);
+    }
+    add_scaled(out, 1, map.Transposed(bySecond));
   };
   for (int a = 1; a <= B; ++a) {
-    const std::span<double> row = equations.Border.row(a).subspan(B);
-    for (int q = 0; q < byCurve.cols(); ++q) {
-      if (byCurve(a, q + 1) != 0) add_scaled(part(row, q), byCurve(a, q + 1), end(q));
+    toGrid([&byCurve, a](int q) { return byCurve(a, q + 1); }, equations.Border.row(a).subspan(B));
+  }
+  toGrid([&intervals](int q) { return intervals[q / 4].Grad[q % 4]; },
+         std::span<double>(equations.beta.begin() + B, K));
+
+  Neighbours values(K), mixed(K), seconds(K);
+  for (int i = 0; i + 1 < K; ++i) {
+    const auto& sums = intervals[i].byCurve;
+    const auto gram = [&sums](int p, int p2) { return p2 >= p ? sums[p][p2] : sums[p2][p]; };
+    for (int p = 0; p < 2; ++p) {
+      for (int p2 = 0; p2 < 2; ++p2) {
+        values.Add(i + p, i + p2, gram(p, p2));
+        mixed.Add(i + p, i + p2, gram(p, 2 + p2));
+        seconds.Add(i + p, i + p2, gram(2 + p, 2 + p2));
+      }
     }
   }
+  // Row l takes column l of W = Hym G + G^T Hmm G / 2 first; the block is then Hyy + W + W^T, which is
+  // symmetric to the last digit.
   Matrix& dense = equations.dense = Matrix(1, K, 1, K);
-  const std::span<double> beta = std::span<double>(equations.beta.begin() + B, K);
-  std::vector<double> pulled(4 * K);  // the sums of the interval by each quantity, as sums by the intensities
-  for (int i = 0; i + 1 < K; ++i) {
-    const IntervalSums& sums = intervals[i];
-    std::ranges::fill(pulled, 0);
-    for (int p = 0; p < 4; ++p) {
-      add_scaled(part(beta, 4 * i + p), sums.Grad[p], end(4 * i + p));
-      for (int p2 = 0; p2 < 4; ++p2) {
-        const double gram = p2 >= p ? sums.byCurve[p][p2] : sums.byCurve[p2][p];
-        add_scaled(part(std::span(pulled).subspan(p * K, K), 4 * i + p2), gram, end(4 * i + p2));
-      }
+  const Blocks columns = {K, kColumnsAtOnce};
+  RunBlocks(workers, columns.Count(), [&](int block) {
+    for (int l = columns.Begin(block); l < columns.End(block); ++l) {
+      const std::vector<double> second = map.ByKnot(l);
+      const std::vector<double> pulled = mixed.Times(second);
+      const std::vector<double> bent = map.Transposed(seconds.Times(second));
+      const std::span<double> row = dense.row(l + 1);
+      for (int k = 0; k < K; ++k) row[k] = pulled[k] + bent[k] / 2;
     }
-    for (int p = 0; p < 4; ++p) {
-      const Values weights = end(4 * i + p);
-      for (int k = 0; k < Count(weights); ++k) {
-        add_scaled(dense.row(support[4 * i + p].first + k + 1), weights[k], Values(pulled).subspan(p * K, K));
-      }
+  });
+  for (int k = 1; k <= K; ++k) {
+    dense(k, k) = values.on[k - 1] + (dense(k, k) + dense(k, k));
+    for (int l = k + 1; l <= K; ++l) {
+      const double both = dense(k, l) + dense(l, k);
+      dense(k, l) = dense(l, k) = l == k + 1 ? values.above[k - 1] + both : both;
     }
   }
 }
@@ -628,7 +667,7 @@ BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool
     return equations;
   }
   knots.Finish(equations, byCurve);
-  CurveToGrid(fit.model.grid.GridR, intervals, byCurve, equations);
+  CurveToGrid(fit.workers, fit.model.grid.GridR, intervals, byCurve, equations);
   if (weighing != Weighing::Scatter) knots.HoldUnseen(equations);
   return equations;
 }
