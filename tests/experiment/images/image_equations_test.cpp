@@ -119,7 +119,9 @@ TEST(ImageEquations, WithTheBackgroundTheyAreThoseOfTheModelsOwnDerivatives) {
       const double sum = i > B ? equations.dense(i - B, j - B) : equations.Border(i, j);
       EXPECT_NEAR(sum, dense.alpha(i, j), 1e-7) << i << " " << j;
       // The solver factors the block from its lower triangle.
-      if (i > B) EXPECT_EQ(equations.dense(j - B, i - B), sum) << i << " " << j;
+      if (i > B) {
+        EXPECT_EQ(equations.dense(j - B, i - B), sum) << i << " " << j;
+      }
     }
   }
 }
