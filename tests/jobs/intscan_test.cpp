@@ -229,16 +229,16 @@ TEST_F(IntScanJob, TheCentresScatterOverSeedsAsTheirPrintedErrors) {
   EXPECT_NEAR(rms(misalignment), 1, 0.3);  // of kSeeds, within about 0.11
 }
 
-TEST_F(IntScanJob, WhereTheRobustFunctionalCurvesTheWrongWayTheWeightsAreTakenAsFixed) {
-  // With noise in proportion to a density that falls fifteenfold, so many pixels of the inner rings lie
-  // where the biweight's pull falls off again that the functional has no minimum there to take errors from.
+TEST_F(IntScanJob, WhereTheNoiseFallsFifteenfoldOutwardTheCentresLieWithinTheirErrors) {
+  // With noise in proportion to a density that falls fifteenfold, many pixels of the inner rings lie where
+  // the biweight's pull falls off again. On derivatives that took the curve's spline for local the robust
+  // functional seemed to have no minimum here; on the spline's own it has, and its errors hold.
   scanner.dust = 0;
   plate.intensity = [](double R) {
     return 0.08 + 1.2 * std::exp(-R / 10) * (1 + 0.3 * std::sin(2 * kPi * R / 3.7));
   };
   const std::string report = Run(kGeometry + kNoBackground + kRoughCentre + "IntRfr=7.0\nIntRto=40.0").report;
-  EXPECT_THAT(report, HasSubstr("Warning! Too many pixels lie far from the model for robust errors. The "
-                                "weights are taken as fixed."));
+  EXPECT_THAT(report, HasSubstr("Optimum data are found."));
   ExpectWithinErrors(report, 3);
 }
 
@@ -264,6 +264,31 @@ TEST_F(IntScanJob, TheOuterEndOfTheCurveReachesItsOptimum) {
   ASSERT_GT(curve.size(), 3);
   for (auto point = curve.end() - 3; point != curve.end(); ++point) {
     EXPECT_NEAR(point->intensity, plate.intensity(point->x), 3 * point->error) << point->x;
+  }
+}
+
+TEST_F(IntScanJob, TwoStartsReachTheSameCurveAtAFineScan) {
+  // At 1200 dpi, on derivatives that took the curve's spline for local, an end of the curve came to rest
+  // nearly 3 errors apart from these two starts, and each fit said it had found the optimum.
+  scanner.dpi = 1200;
+  plate = {.columns = 1417,
+           .rows = 1417,
+           .centre = {15.13, 14.93},
+           .sectorCentre = {15.29, 14.81},
+           .intensity = RingPattern(kNozzle, kLambda)};
+  const std::string keys =
+      "XResolution=1200.0\nYResolution=1200.0\nNozToPlate=250.0\nIntRfr=3.0\nIntRto=14.0\n" + kNoBackground;
+  std::vector<std::vector<CurvePoint>> curves;
+  for (const char* start : {"Xc=684\nYc=684\n", "Xc=732\nYc=732\n"}) {  // 0.5 mm off either way
+    const std::string report = Run(keys + start, "ImgPrintIntR=1").report;
+    EXPECT_THAT(report, HasSubstr("Optimum data are found.")) << start;
+    curves.push_back(CurveOf(report));
+  }
+  ASSERT_EQ(curves[0].size(), curves[1].size());
+  const std::size_t K = curves[0].size();
+  ASSERT_GT(K, 5);
+  for (const std::size_t k : {0UL, 1UL, K - 3, K - 2, K - 1}) {
+    EXPECT_NEAR(curves[0][k].intensity, curves[1][k].intensity, 2 * curves[0][k].error) << curves[0][k].x;
   }
 }
 

@@ -86,12 +86,6 @@ struct CellSums {
   }
 };
 
-/// The sums that belong to one intensity. Off pairs it with the next.
-struct IntensitySums {
-  Four byCentre = {};
-  double Grad = 0, Diag = 0, Off = 0;
-};
-
 /// The sums over the pixels of one interval of the curve, by the four quantities on which the curve
 /// depends there.
 struct IntervalSums {
@@ -106,20 +100,14 @@ struct IntervalSums {
   }
 };
 
-/// The sums over a range of rows, which lies in one row of cells. With the background the curve is taken
-/// whole, by its intervals; without, as a straight line between neighbouring intensities.
+/// The sums over a range of rows, which lies in one row of cells. The curve is taken whole, by its
+/// intervals; the cells are there only where the background is varied.
 struct RangeSums {
   Four centreGrad = {};
   std::array<Four, 4> centres = {};  // only the upper triangle
-  std::vector<IntensitySums> intensities;
   std::vector<IntervalSums> intervals;
   int cellRow = 0;
   std::vector<CellSums> cells;
-};
-
-/// The derivatives of a pixel by the intensities at the two ends of its interval.
-struct EndDerivatives {
-  double inner = 0, outer = 0;
 };
 
 /// A cell of the background: its corners, top left to bottom right.
@@ -152,21 +140,17 @@ CellSums EmptySums(const PlateModel& model, const Cell& cell) {
 /// Sums up the pixels of one range of rows.
 class RangeSummer {
  public:
-  RangeSummer(const PlateModel& model, const ModelPass& pass, VariedClasses active, double firstY)
+  RangeSummer(const PlateModel& model, VariedClasses active, double firstY)
       : model_(model),
-        pass_(pass),
         active_(active),
         shift_{model.centre.x - model.sectorCentre.x, model.centre.y - model.sectorCentre.y} {
-    if (!active.background) {
-      sums_.intensities.resize(model.GridCount());
-      return;
-    }
     sums_.intervals.resize(model.GridCount() - 1);
     const Values R = model.grid.GridR;
     for (std::size_t i = 0; i + 1 < R.size(); ++i) {
       const double length = R[i + 1] - R[i];
       intervals_.push_back({R[i + 1], 1 / length, length * length / 6});
     }
+    if (!active.background) return;
     locate_index(firstY, sums_.cellRow, model.bgl.BglKnotY);
     for (int column = 0; column + 1 < model.bgl.BglNx(); ++column) {
       cells_.push_back(CellAt(model.bgl, sums_.cellRow, column));
@@ -183,11 +167,6 @@ class RangeSummer {
     for (int a = 0; a < 4; ++a) {
       for (int b = a; b < 4; ++b) sums_.centres[a][b] += rowWeight * centres[a] * centres[b];
     }
-    if (!active_.background) {
-      AddToNeighbours(pixel, residual, weight, rowWeight, centres);
-      return;
-    }
-
     const Four curve = ByCurve(pixel);
     IntervalSums& interval = sums_.intervals[pixel.interval];
     AddScaled(interval.Grad, weight * residual, curve);
@@ -195,6 +174,7 @@ class RangeSummer {
       for (int p2 = p; p2 < 4; ++p2) interval.byCurve[p][p2] += rowWeight * curve[p] * curve[p2];
     }
     for (int a = 0; a < 4; ++a) AddScaled(interval.byCentre[a], rowWeight * centres[a], curve);
+    if (!active_.background) return;
 
     const Four along = AlongRow(pixel);
     RowCellSums& cell = rowCells_[cellColumn_];
@@ -248,30 +228,6 @@ class RangeSummer {
   RangeSums Finish() { return std::move(sums_); }
 
  private:
-  /// (Rs / R)^3 S at a grid radius, on a ray from the centre along which the shift has this component.
-  double SectorFactor(double R, double shiftAlong) {
-    const double squared = R * (R + 2 * shiftAlong) + (Square(shift_.x) + Square(shift_.y));
-    const double Rs = std::sqrt(std::abs(squared));
-    return Cube(Rs / R) * pass_.SectorAt(Rs, sectorInterval_);
-  }
-
-  /// As if the curve were a straight line between the two ends of the pixel's interval: these make the
-  /// block of the intensities tridiagonal. A pixel beyond the grid counts for the last point alone.
-  void AddToNeighbours(const ModelPixel& pixel, double residual, double weight, double rowWeight,
-                       const Four& centres) {
-    const EndDerivatives ends = ByIntensities(pixel);
-    const EndDerivatives pulled = {weight * ends.inner, weight * ends.outer};
-    const EndDerivatives weighted = {rowWeight * ends.inner, rowWeight * ends.outer};
-    IntensitySums &inner = sums_.intensities[pixel.interval], &outer = sums_.intensities[pixel.interval + 1];
-    inner.Grad += pulled.inner * residual;
-    outer.Grad += pulled.outer * residual;
-    inner.Diag += weighted.inner * ends.inner;
-    outer.Diag += weighted.outer * ends.outer;
-    inner.Off += weighted.inner * ends.outer;
-    AddScaled(inner.byCentre, weighted.inner, centres);
-    AddScaled(outer.byCentre, weighted.outer, centres);
-  }
-
   /// How the model at the pixel depends on the four quantities of the curve's spline in the pixel's
   /// interval, as `LocalBasis`; beyond the grid the end pieces go on.
   Four ByCurve(const ModelPixel& pixel) const {
@@ -279,17 +235,6 @@ class RangeSummer {
     const double a = (interval.to - pixel.R) * interval.perLength, b = 1 - a;
     const double Q = pixel.Q, curvature = Q * interval.curvature;
     return {a * Q, b * Q, (a * a * a - a) * curvature, (b * b * b - b) * curvature};
-  }
-
-  EndDerivatives ByIntensities(const ModelPixel& pixel) {
-    const double innerR = model_.grid.GridR[pixel.interval], outerR = model_.grid.GridR[pixel.interval + 1];
-    const double shiftAlong = (shift_.x * pixel.offset.x + shift_.y * pixel.offset.y) * (1 / pixel.R);
-    const double share = (pixel.R - innerR) / (outerR - innerR);
-    const double inner = (1 - share) * SectorFactor(innerR, shiftAlong);
-    const double outer = share * SectorFactor(outerR, shiftAlong);
-    if (pixel.R < innerR) return {inner + outer, 0};
-    if (pixel.R > outerR) return {0, inner + outer};
-    return {inner, outer};
   }
 
   Four ByCentres(const ModelPixel& pixel) const {
@@ -316,13 +261,12 @@ class RangeSummer {
   };
 
   const PlateModel& model_;
-  const ModelPass& pass_;
   VariedClasses active_;
   PlatePoint shift_;  // of the diffraction centre from the sector centre
   std::vector<Cell> cells_;
   std::vector<RowCellSums> rowCells_;
   std::vector<Interval> intervals_;
-  int cellColumn_ = 0, sectorInterval_ = 0;
+  int cellColumn_ = 0;
   RangeSums sums_;
 };
 
@@ -345,7 +289,7 @@ double RowWeight(double weight, double residual) {
 template <Weighing weighing>
 RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses active, bool blankModel,
                    RowRange range) {
-  RangeSummer summer(fit.model, pass, active, fit.scale.Y(range.begin));
+  RangeSummer summer(fit.model, active, fit.scale.Y(range.begin));
   for (int row = range.begin; row < range.end; ++row) {
     RunVectorised([&fit, &pass, &summer, row, blankModel] {
       pass.ForEachUsedPixel(row, [&](const ModelPixel& pixel) {
@@ -374,17 +318,9 @@ RangeSums SumRange(const ImageFit& fit, const ModelPass& pass, VariedClasses act
 }
 
 void Gather(const RangeSums& sums, BorderedEquations& equations) {
-  const int B = equations.Border.rows();
   for (int a = 0; a < 4; ++a) {
     equations.beta[a + 1] += sums.centreGrad[a];
     for (int b = a; b < 4; ++b) equations.Border(a + 1, b + 1) += sums.centres[a][b];
-  }
-  for (int k = 1; k <= Count(sums.intensities); ++k) {
-    const IntensitySums& intensity = sums.intensities[k - 1];
-    equations.beta[B + k] += intensity.Grad;
-    equations.band.b[k] += intensity.Diag;
-    equations.band.c[k] += intensity.Off;
-    for (int a = 0; a < 4; ++a) equations.Border(a + 1, B + k) += intensity.byCentre[a];
   }
 }
 
@@ -573,7 +509,7 @@ constexpr int kColumnsAtOnce = 16;
 /// two second derivatives. The block is Hyy + Hym G + (Hym G)^T + G^T Hmm G, and G and G^T are applied to a
 /// column by tridiagonal solves, so the block costs O(K^2), where products with G itself would cost O(K^3).
 void CurveToGrid(const Workers& workers, Values R, const std::vector<IntervalSums>& intervals,
-                 const Matrix& byCurve, BorderedEquations& equations) {
+                 const Matrix& byCurve, bool holdUnseen, BorderedEquations& equations) {
   const int B = equations.Border.rows(), K = Count(R);
   const NaturalSplineMap map(R);
   // A row by the quantities of the intervals, as a row by the intensities: the value at either end of an
@@ -626,6 +562,15 @@ void CurveToGrid(const Workers& workers, Values R, const std::vector<IntervalSum
       dense(k, l) = dense(l, k) = l == k + 1 ? values.above[k - 1] + both : both;
     }
   }
+  // An intensity with no pixel in either of its intervals is reached only through the bending of the
+  // spline. Where the surface is held, its row and column are cleared, and the fit holds it where it is;
+  // where the surface is varied, the bending carries it with the rest of the curve.
+  for (int k = 1; holdUnseen && k <= K; ++k) {
+    if (values.on[k - 1] != 0) continue;
+    for (int l = 1; l <= K; ++l) dense(k, l) = dense(l, k) = 0;
+    for (int a = 1; a <= B; ++a) equations.Border(a, B + k) = 0;
+    equations.beta[B + k] = 0;
+  }
 }
 
 /// Sums of ranges of rows are kept only until they are added in, this many at a time: with the background
@@ -638,8 +583,8 @@ BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool
                                  Weighing weighing) {
   const ModelPass pass(fit.model, fit.scale, fit.plate);
   const int B = fit.model.BorderCount(), K = fit.model.GridCount();
-  BorderedEquations equations = {Matrix(1, B, 1, B + K), {{1, K}, {1, K}, {1, K}}, vector(1, B + K)};
-  std::vector<IntervalSums> intervals(active.background ? K - 1 : 0);
+  BorderedEquations equations = {Matrix(1, B, 1, B + K), {}, vector(1, B + K)};
+  std::vector<IntervalSums> intervals(K - 1);
   Matrix byCurve(1, B, 1, 4 * (K - 1));
   KnotGatherer knots(fit.model.bgl, active.background ? 4 * (K - 1) : 0);
 
@@ -652,52 +597,19 @@ BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool
     });
     for (const RangeSums& part : parts) {
       Gather(part, equations);
-      if (!active.background) continue;
       for (int i = 0; i + 1 < K; ++i) {
         intervals[i] += part.intervals[i];
         for (int a = 0; a < 4; ++a) {
           for (int p = 0; p < 4; ++p) byCurve(a + 1, 4 * i + p + 1) += part.intervals[i].byCentre[a][p];
         }
       }
-      knots.Add(part);
+      if (active.background) knots.Add(part);
     }
   }
-  if (!active.background) {
-    for (int k = 2; k <= K; ++k) equations.band.a[k] = equations.band.c[k - 1];
-    return equations;
-  }
-  knots.Finish(equations, byCurve);
-  CurveToGrid(fit.workers, fit.model.grid.GridR, intervals, byCurve, equations);
-  if (weighing != Weighing::Scatter) knots.HoldUnseen(equations);
+  if (active.background) knots.Finish(equations, byCurve);
+  CurveToGrid(fit.workers, fit.model.grid.GridR, intervals, byCurve, !active.background, equations);
+  if (active.background && weighing != Weighing::Scatter) knots.HoldUnseen(equations);
   return equations;
-}
-
-TridiagonalEquations IntensityEquations(const BorderedEquations& equations) {
-  TridiagonalEquations part = {equations.band, vector(1, equations.band.b.size())};
-  std::ranges::copy(Values(equations.beta).subspan(equations.Border.rows()), part.beta.begin());
-  return part;
-}
-
-SparseEquations CentreEquations(const BorderedEquations& equations, int leading) {
-  const auto& [border, band, beta, dense] = equations;
-  const int B = border.rows(), K = band.b.size();
-  SparseEquations part = {{vector(1, leading + K), {}}, vector(1, leading + K)};
-  const auto couple = [&part](int i, int j, double value) {
-    part.alpha.offDiagonal.push_back({i, j, value});
-    part.alpha.offDiagonal.push_back({j, i, value});
-  };
-  for (int a = 1; a <= leading; ++a) {
-    part.beta[a] = beta[a];
-    part.alpha.diagonal[a] = border(a, a);
-    for (int b = a + 1; b <= leading; ++b) couple(a, b, border(a, b));
-    for (int k = 1; k <= K; ++k) couple(a, leading + k, border(a, B + k));
-  }
-  for (int k = 1; k <= K; ++k) {
-    part.beta[leading + k] = beta[B + k];
-    part.alpha.diagonal[leading + k] = band.b[k];
-    if (k < K) couple(leading + k, leading + k + 1, band.c[k]);
-  }
-  return part;
 }
 
 }  // namespace gado

@@ -16,18 +16,11 @@ enum class Weighing {
 /// the classes that are not `active` are 0. With `blankModel`, as for the very
 /// first step, the residual is the whole density.
 ///
-/// Without the background the derivatives take the curve's spline for local: a pixel depends on the two
-/// intensities around it alone, which makes the block of the intensities tridiagonal. With it, the surface
-/// and the curve share a shallow valley, along which only exact derivatives lead to the least-squares
-/// optimum: those by the knots and by the intensities are the spline's own, and the block of the
-/// intensities is given whole, in `dense`.
+/// The derivatives are exact: those by the intensities and by the knots are the splines' own. Through the
+/// second derivatives of the curve every intensity reaches every interval, and the block of the intensities
+/// is given whole, in `dense`; a fit on derivatives that took the spline for local, by the two intensities
+/// around a pixel, would settle short of the least-squares optimum at the ends of the curve.
 BorderedEquations ImageEquations(const ImageFit& fit, VariedClasses active, bool blankModel,
                                  Weighing weighing = Weighing::Fit);
-
-/// The same equations for the intensities alone.
-TridiagonalEquations IntensityEquations(const BorderedEquations& equations);
-
-/// The same for the first `leading` parameters of the border, followed by the intensities.
-SparseEquations CentreEquations(const BorderedEquations& equations, int leading);
 
 }  // namespace gado

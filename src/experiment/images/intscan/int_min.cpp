@@ -51,15 +51,14 @@ constexpr double kFarMove = 0.5;
 /// the step over the whole curve does not tell: the few intensities at the outer end, whose pixels lie only
 /// in the corners of the plate, approach their optimum in slowly shrinking steps of alternating sign while
 /// the rest of the curve has long settled, and their steps can be many times their errors within that norm.
+/// The step judged is the undamped one: after steps that were taken back the damping shortens the step
+/// tenfold each time, and the damped step would pass for settled wherever the fit had come to a halt.
 constexpr double kCurveShare = 0.2;
 
 /// What each intensity weighs in the normal equations, the diagonal of their intensity block.
 std::vector<double> CurveWeights(const BorderedEquations& equations) {
-  const bool dense = !equations.dense.empty();
-  std::vector<double> weights(equations.band.b.size());
-  for (int k = 1; k <= Count(weights); ++k) {
-    weights[k - 1] = dense ? equations.dense(k, k) : equations.band.b[k];
-  }
+  std::vector<double> weights(equations.dense.rows());
+  for (int k = 1; k <= Count(weights); ++k) weights[k - 1] = equations.dense(k, k);
   return weights;
 }
 
@@ -74,7 +73,7 @@ bool CurveSettled(const ImageFit& fit, VariedClasses active, const vector& da,
   const Values changes = Values(da).subspan(model.BorderCount());
   for (std::size_t k = 0; k < changes.size(); ++k) {
     if (!(weights[k] > 0)) continue;
-    if (std::abs(changes[k]) > kCurveShare * std::sqrt(unitVariance / weights[k])) return false;
+    if (!(std::abs(changes[k]) <= kCurveShare * std::sqrt(unitVariance / weights[k]))) return false;
   }
   return true;
 }
@@ -106,9 +105,8 @@ void RequireNumbers(Values values) {
 /// it is. Returns the numbers of those, from 1.
 std::vector<int> HoldUnsupported(BorderedEquations& equations) {
   std::vector<int> held;
-  const bool dense = !equations.dense.empty();
-  for (int k = 1; k <= equations.band.b.size(); ++k) {
-    double& diagonal = dense ? equations.dense(k, k) : equations.band.b[k];
+  for (int k = 1; k <= equations.dense.rows(); ++k) {
+    double& diagonal = equations.dense(k, k);
     if (diagonal != 0) continue;
     diagonal = 1;
     held.push_back(k);
@@ -139,7 +137,6 @@ struct Linearised {
 Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep, Weighing weighing = Weighing::Fit) {
   Linearised result = {ImageEquations(fit, active, firstStep, weighing), {}};
   RequireNumbers(result.equations.Border.values());
-  RequireNumbers(result.equations.band.b);
   RequireNumbers(result.equations.dense.values());
   RequireNumbers(result.equations.beta);
   result.held = HoldUnsupported(result.equations);
@@ -150,21 +147,6 @@ Linearised Linearise(ImageFit& fit, VariedClasses active, bool firstStep, Weighi
   return result;
 }
 
-/// The change of every parameter of the model, by the cheapest solver that serves the active classes.
-vector SolveStep(Report& report, const Settings& settings, BorderedEquations equations, VariedClasses active,
-                 double lambda) {
-  if (active.background || (active.sectorCentre && !active.centre)) {
-    return ChkLinSol(report, settings, std::move(equations), lambda).da;
-  }
-  const int leading = 2 * (active.centre + active.sectorCentre);
-  const vector part = leading > 0 ? ChkLinSol(report, settings, CentreEquations(equations, leading), lambda)
-                                  : ChkLinSol(report, settings, IntensityEquations(equations), lambda);
-  vector da(1, equations.beta.size());
-  std::copy_n(part.begin(), leading, da.begin());
-  std::copy(part.begin() + leading, part.end(), da.begin() + equations.Border.rows());
-  return da;
-}
-
 /// The step of the bounded problem: a knot at a bound stays there while the descent, or then the step,
 /// would take it beyond.
 vector BoundedStep(Report& report, const Settings& settings, const ImageFit& fit, BorderedEquations equations,
@@ -172,9 +154,9 @@ vector BoundedStep(Report& report, const Settings& settings, const ImageFit& fit
   const AsymBgl& bgl = fit.model.bgl;
   std::vector<int> held;
   if (active.background) HoldAtBounds(bgl, equations.beta, equations, held);
-  vector da = SolveStep(report, settings, equations, active, lambda);
+  vector da = ChkLinSol(report, settings, equations, lambda).da;
   while (active.background && HoldAtBounds(bgl, da, equations, held)) {
-    da = SolveStep(report, settings, equations, active, lambda);
+    da = ChkLinSol(report, settings, equations, lambda).da;
   }
   // Exactly, so that rounding in the solver cannot take a held knot off its bound.
   for (const int p : held) da[p] = 0;
@@ -237,6 +219,13 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   course.bglFree = active.background;
   Linearised linearised = Linearise(fit, active, first);
   const std::vector<double> weights = CurveWeights(linearised.equations);
+  // What is left of the way by these equations; its solve is not listed again where the debug level is set.
+  std::optional<vector> undamped;
+  if (course.lambda > kLeastLambda) {
+    Settings quiet = settings;
+    quiet.debug = 0;
+    undamped = BoundedStep(report, quiet, fit, linearised.equations, active, kLeastLambda);
+  }
   const vector da =
       BoundedStep(report, settings, fit, std::move(linearised.equations), active, course.lambda);
   RequireNumbers(da);
@@ -246,7 +235,7 @@ void Iterate(Report& report, const Settings& settings, ImageFit& fit, Course& co
   course.lambda =
       helped ? std::max(course.lambda / 10, kLeastLambda) : std::min(10 * course.lambda, kMaxLambda);
   course.helpedInRow = helped ? course.helpedInRow + 1 : 0;
-  course.curveSettled = CurveSettled(fit, active, da, weights);
+  course.curveSettled = CurveSettled(fit, active, undamped.value_or(da), weights);
 
   if (active.centre && MovedFar(fit, before)) {
     if (std::exchange(course.weighted, false)) IntResetWeights(fit);
@@ -291,7 +280,6 @@ Matrix FinalCovariance(Report& report, const Settings& settings, ImageFit& fit) 
   auto [curvature, held] = Linearise(fit, varied, false, Weighing::Curvature);
   const BorderedEquations scatter = ImageEquations(fit, varied, false, Weighing::Scatter);
   RequireNumbers(scatter.Border.values());
-  RequireNumbers(scatter.band.b);
   RequireNumbers(scatter.dense.values());
   std::vector<int> unvaried;
   for (int a = 1; a <= model.BorderCount(); ++a) {
