@@ -8,9 +8,6 @@
 namespace gado {
 namespace {
 
-/// Of the squared residual of the conjugate gradients.
-constexpr double kConjgradTolerance = 1e-8;
-
 constexpr int kDebugRuleLength = 21;
 
 /// A list for debugging, with `indent` before each of its lines.
@@ -40,20 +37,6 @@ void PrnEquations(Report& report, const NormalEquations& equations) {
   report.Rule(12, " ");
   for (const double value : equations.beta) report.Write(" % f \n", value);
   report.Write("\n");
-}
-
-void PrnSolution(Report& report, const vector& beta, const vector& da) {
-  PrnNumbered(report, "", "Beta values", "%3d  % 1.8f \n", beta);
-  PrnNumbered(report, "", "Add values", "%3d  % 1.8f \n", da);
-}
-
-void PrnDiagonals(Report& report, const Tridiagonal& matrix) {
-  report.Rule(kDebugRuleLength, "", '-', "");
-  report.Write("Matrix diagonals (B,C): \n");
-  for (int i = 1; i <= matrix.b.size(); ++i) {
-    report.Write("%3d  % 1.8f  % 1.8f\n", i, matrix.b[i], i <= matrix.c.size() ? matrix.c[i] : 0);
-  }
-  report.Rule(kDebugRuleLength, "", '-', "");
 }
 
 double DiagonalFactor(double lambda) { return 1 + std::max(lambda, 0.0); }
@@ -324,24 +307,6 @@ std::optional<Matrix> SandwichCovariance(Report& report, const Settings& setting
       covariance(i, j) = covariance(j, i) = (covariance(i, j) + covariance(j, i)) / 2;
   }
   return covariance;
-}
-
-vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda) {
-  Damp(equations.alpha.diagonal, lambda);
-  vector da(1, equations.beta.size());
-  conjgrad(equations.alpha, da, equations.beta, kConjgradTolerance, settings.debug > 1 ? &report : nullptr);
-  if (settings.debug > 2) PrnSolution(report, equations.beta, da);
-  return da;
-}
-
-vector ChkLinSol(Report& report, const Settings& settings, TridiagonalEquations equations, double lambda) {
-  Damp(equations.alpha.b, lambda);
-  vector da = tridag(equations.alpha, equations.beta);
-  if (settings.debug > 2) {
-    PrnDiagonals(report, equations.alpha);
-    PrnSolution(report, equations.beta, da);
-  }
-  return da;
 }
 
 }  // namespace gado

@@ -38,16 +38,6 @@ struct NormalEquations {
 /// Adds one data point. Derivatives that are 0 cost next to nothing.
 void AddPoint(NormalEquations& equations, Values derivatives, double residual, double weight);
 
-struct SparseEquations {
-  SparseMatrix alpha;  // with both triangles
-  vector beta;
-};
-
-struct TridiagonalEquations {
-  Tridiagonal alpha;
-  vector beta;
-};
-
 /// B variables that are coupled to all others, followed by K that are coupled only to their neighbours, or,
 /// where `dense` has rows, to one another in any way.
 struct BorderedEquations {
@@ -87,11 +77,5 @@ std::optional<Matrix> SandwichCovariance(Report& report, const Settings& setting
                                          BorderedEquations curvature, const BorderedEquations& scatter,
                                          bool positive);
 inline constexpr bool kPositiveCurvature = true, kAnyCurvature = false;
-
-/// The step alone, by conjugate gradients.
-vector ChkLinSol(Report& report, const Settings& settings, SparseEquations equations, double lambda);
-
-/// The step alone, by elimination.
-vector ChkLinSol(Report& report, const Settings& settings, TridiagonalEquations equations, double lambda);
 
 }  // namespace gado

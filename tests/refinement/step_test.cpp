@@ -79,18 +79,6 @@ Tridiagonal BandOf(const Matrix& alpha, int B) {
   return band;
 }
 
-SparseMatrix SparseOf(const Matrix& alpha) {
-  SparseMatrix sparse = {vector(1, alpha.rows()), {}};
-  for (int i = 1; i <= alpha.rows(); ++i) {
-    sparse.diagonal[i] = alpha(i, i);
-    for (int j = 1; j < i; ++j) {
-      sparse.offDiagonal.push_back({i, j, alpha(j, i)});
-      sparse.offDiagonal.push_back({j, i, alpha(j, i)});
-    }
-  }
-  return sparse;
-}
-
 /// The same matrix as bordered equations, its band given as such or whole.
 BorderedEquations BorderedOf(const NormalEquations& full, int B, bool whole) {
   const int K = full.alpha.rows() - B;
@@ -112,9 +100,9 @@ Matrix Mirrored(Matrix upper) {
   return upper;
 }
 
-TEST(Step, TheFourSolversAgree) {
+TEST(Step, TheBorderedSolversAgreeWithTheDenseOne) {
   constexpr int B = 3, K = 9;
-  const NormalEquations full = BandedProblem(B, K), bare = BandedProblem(0, K);
+  const NormalEquations full = BandedProblem(B, K);
   const BorderedEquations bordered = BorderedOf(full, B, false);
 
   Capture out;
@@ -128,9 +116,6 @@ TEST(Step, TheFourSolversAgree) {
     const BorderedEquations whole = BorderedOf(full, B, true);  // the band's block by its Cholesky factor
     EXPECT_THAT(List(solve(whole).da), Near(dense.da, 1e-13));
     EXPECT_THAT(List(solve(whole).inverse.values()), Near(dense.inverse.values(), 1e-13));
-    EXPECT_THAT(List(solve(SparseEquations{SparseOf(full.alpha), full.beta})), Near(dense.da, 1e-4));
-    EXPECT_THAT(List(solve(TridiagonalEquations{BandOf(bare.alpha, 0), bare.beta})),
-                Near(solve(bare).da, 1e-13));
   }
 }
 
