@@ -40,13 +40,12 @@ Four LocalBasis(double x, double from, double to) {
 /// the knot values: row 4 i + q, column k.
 std::vector<double> EndQuantities(Values knots) {
   const int n = Count(knots);
+  if (n < 2) return {};  // no surface
+  const NaturalSplineMap map(knots);
   std::vector<double> second(n * n);  // the second derivative at i of the spline through the unit k
-  std::vector<double> unit(n);
   for (int k = 0; k < n; ++k) {
-    unit.assign(n, 0);
-    unit[k] = 1;
-    const CubicSpline spline = spline_prepare(knots, unit);
-    for (int i = 0; i < n; ++i) second[i * n + k] = spline.y2[i];
+    const std::vector<double> column = map.ByKnot(k);
+    for (int i = 0; i < n; ++i) second[i * n + k] = column[i];
   }
   std::vector<double> ends(4 * (n - 1) * n);
   for (int i = 0; i + 1 < n; ++i) {
