@@ -157,13 +157,16 @@ void InitSector(const Settings& settings, SectorFunction& sector, const StdFit& 
   if (!fit.StdSecError.empty()) sector.SecError = fit.StdSecError;
 }
 
-/// Gives the fitted model, which has no curves if nothing is to be varied. Nothing if the fit cannot start.
-std::optional<StdModel> FitPhase(Report& report, const Settings& settings, IntTable& table,
-                                 SectorFunction& sector, const std::vector<CurveRef>& refs) {
+/// Gives the fit, whose model has no curves if nothing is to be varied. Nothing if the fit cannot start.
+/// Phases 1 and 2 find a wavelength through the background line, which on a long plate with little noise can
+/// take up a change of it: so where the data reject the wavelength that the fit has held, it goes on with the
+/// wavelength free.
+std::optional<StdFit> FitPhase(Report& report, const Settings& settings, IntTable& table,
+                               SectorFunction& sector, const std::vector<CurveRef>& refs) {
   report.OutPrint(" Phase 3 (sector+lambda+add.bgl): \n");
   if (!(settings.StdVarSector || settings.StdVarBgl || settings.StdVarLambda || settings.StdVarScale)) {
     report.OutPrint("  Skipped.\n\n");
-    return StdModel();
+    return StdFit();
   }
   const Stopwatch watch;
   report.OutPrint("  Init...\n");
@@ -172,21 +175,26 @@ std::optional<StdModel> FitPhase(Report& report, const Settings& settings, IntTa
   report.OutPrint("  ...init ok (%1.2f sec)\n", watch.Seconds());
 
   StdMin(report, settings, *fit);
+  if (settings.StdFindLambda && StdHeldWavelengthsRejected(report, settings, *fit)) {
+    StdFreeWavelengths(*fit);
+    StdMin(report, settings, *fit);
+  }
   if (settings.StdPrintFinBgl && settings.StdVarBgl) StdPrnBgl(report, fit->model);
   InitSector(settings, sector, *fit);
   for (const StdCurveModel& part : fit->model.curves) table[part.ref] = part.curve;
-  return std::move(fit->model);
+  return fit;
 }
 
 void FinalTable(const StdSetup& setup, IntTable& table, const std::vector<CurveRef>& refs,
-                const StdModel& model) {
+                const StdFit& fit) {
   Report& report = setup.report;
+  const StdModel& model = fit.model;
   report.OutPrint("\n");
   report.OutPrint("Final info about each curve:\n");
   report.Rule(kTableWidth);
   for (int k = 0; k < Count(refs); ++k) {
     IntCurve& curve = table[refs[k]];
-    if (setup.settings.StdFindLambda) StdPolishLambda(setup, curve, refs[k]);
+    if (setup.settings.StdFindLambda) StdPolishLambda(setup, curve, refs[k], fit.variables.lambda.count > 0);
     const bool hasRi = !model.curves.empty() && std::isfinite(model.curves[k].Rf);
     const std::string Ri = hasRi ? Format("%2.4f", model.curves[k].Rf) : "none";
     report.OutPrint("   (%d-%d): [ %s ]: Lam=%f (Rs=%2.4f) (Ri=%s) (mt=%2.4f) (bt=%2.4f) \n",
@@ -206,9 +214,9 @@ void StdJob(Report& report, const Settings& settings, IntTable& table, SectorFun
   const std::vector<CurveRef> refs = WithoutRepeats(report, named);
   if (!ForEachCurve(setup, table, refs, AdmitCurve) || !SectorCoversCurves(setup, table, refs)) return;
   if (!ScanPhase(setup, table, refs) || !SearchPhase(setup, table, refs)) return;
-  const std::optional<StdModel> model = FitPhase(report, settings, table, sector, refs);
-  if (!model) return;
-  FinalTable(setup, table, refs, *model);
+  const std::optional<StdFit> fit = FitPhase(report, settings, table, sector, refs);
+  if (!fit) return;
+  FinalTable(setup, table, refs, *fit);
   CloseBlock(report);
 }
 

@@ -9,6 +9,7 @@
 #include "base/pause.h"
 #include "base/powers.h"
 #include "experiment/standards/fit_equations.h"
+#include "experiment/standards/fit_start.h"
 #include "refinement/covariance.h"
 
 namespace gado {
@@ -37,6 +38,22 @@ constexpr const char* kConvergenceRows[] = {
 /// functional, but not below this; otherwise it never falls.
 constexpr double kSmallestLambda = 1e-6;
 
+/// Beyond this many of its errors the data reject a held wavelength beyond doubt. With the wavelength free
+/// the sector function is much less certain (on benzene, nodes 10 to 30 % off where they were 1 to 4 %), so
+/// the fit frees it only then.
+constexpr double kRejectingErrors = 5;
+
+/// A wavelength nearer than this part to where the data would have it leaves every distance within its
+/// usual precision: a thousandth of an Angstrom in 5 Angstrom.
+constexpr double kNegligibleShift = 2e-4;
+
+/// For solving equations besides those of the step that is taken, to which the solver's tables belong.
+Settings Quiet(const Settings& settings) {
+  Settings quiet = settings;
+  quiet.debug = 0;
+  return quiet;
+}
+
 /// What the iterations hand on to each other.
 struct Course {
   double lambda = 1;  // of Levenberg and Marquardt
@@ -59,9 +76,7 @@ void EvaluateStart(Report& report, StdFit& fit, Course& course) {
 /// Measures that whole step from the present parameters, class by class.
 void LookAhead(Report& report, const Settings& settings, const StdFit& fit, const NormalEquations& equations,
                Course& course) {
-  Settings quiet = settings;  // the tables of the solver belong to the step that is taken
-  quiet.debug = 0;
-  const vector whole = ChkLinSol(report, quiet, equations, 0).da;
+  const vector whole = ChkLinSol(report, Quiet(settings), equations, 0).da;
   const auto length = [&](StdVariables::Range range) {
     double sum = 0;
     for (int k = 1; k <= range.count; ++k) sum += Square(whole[range.first + k]);
@@ -88,9 +103,7 @@ void Bend(Report& report, const Settings& settings, const StdFit& fit, const Nor
   }
   NormalEquations bent = equations;
   bent.beta = StdNormalEq(fit, &away).beta;
-  Settings quiet = settings;  // the tables of the solver belong to the step that is taken
-  quiet.debug = 0;
-  const vector bend = ChkLinSol(report, quiet, std::move(bent), lambda).da;
+  const vector bend = ChkLinSol(report, Quiet(settings), std::move(bent), lambda).da;
   double bendLength = 0, stepLength = 0;
   for (int i = 1; i <= da.size(); ++i) {
     bendLength += equations.alpha(i, i) * Square(bend[i]);
@@ -188,6 +201,42 @@ void StdPrnConv(Report& report, const Course& course, StopReason reason) {
 }
 
 }  // namespace
+
+bool StdHeldWavelengthsRejected(Report& report, const Settings& settings, const StdFit& fit) {
+  if (fit.variables.lambda.count > 0) return false;
+  StdFit free = fit;
+  free.variables = WithWavelengths(fit.variables, Count(fit.model.curves));
+  const int n = free.variables.VarCount();
+  if (fit.DataCount <= n) return false;
+  const NormalEquations equations = StdNormalEq(free);
+  const LsqStep whole = ChkLinSol(report, Quiet(settings), equations, kForCovariance);
+  // The errors are those that the fit with the wavelengths free would give, from the functional that its
+  // equations expect it to reach; if they expect none left, from the functional as it is.
+  const double expected = fit.X2Best - dot(equations.beta, whole.da);
+  const double variance = (expected > 0 ? expected : fit.X2Best) / (fit.DataCount - n);
+  bool rejected = false;
+  for (int k = 0; k < Count(fit.model.curves); ++k) {
+    const StdCurveModel& part = fit.model.curves[k];
+    const int v = free.variables.lambda.first + k + 1;
+    const double shift = whole.da[v], error = std::sqrt(variance * whole.inverse(v, v));
+    if (!(std::abs(shift) > kRejectingErrors * error &&
+          std::abs(shift) > kNegligibleShift * part.curve.Lambda)) {
+      continue;
+    }
+    report.OutPrint(
+        "   Warning! With its wavelength free the model moves (%d-%d) from Lam=%f by %+.4f %% (%.1f errors).\n",
+        part.ref.dist + 1, part.ref.curve + 1, part.curve.Lambda, 100 * shift / part.curve.Lambda,
+        std::abs(shift) / error);
+    rejected = true;
+  }
+  if (rejected) report.OutPrint("            The fit goes on with the wavelengths free.\n");
+  return rejected;
+}
+
+void StdFreeWavelengths(StdFit& fit) {
+  fit.variables = WithWavelengths(fit.variables, Count(fit.model.curves));
+  fit.StdSecError.clear();
+}
 
 void StdMin(Report& report, const Settings& settings, StdFit& fit) {
   Course course;

@@ -10,4 +10,12 @@ namespace gado {
 /// sector nodes, and reports the course and the outcome.
 void StdMin(Report& report, const Settings& settings, StdFit& fit);
 
+/// After a fit that has held the wavelengths: whether the data reject one of them, that is whether the whole
+/// step of the equations with the wavelengths free would move it by more than five of its errors, and by
+/// enough to matter. Says which in the report.
+bool StdHeldWavelengthsRejected(Report& report, const Settings& settings, const StdFit& fit);
+
+/// Makes the wavelengths variables of the fit too, for it to go on.
+void StdFreeWavelengths(StdFit& fit);
+
 }  // namespace gado

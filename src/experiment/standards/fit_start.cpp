@@ -103,6 +103,14 @@ void InitLimits(const Settings& settings, StdFit& fit) {
 
 }  // namespace
 
+StdVariables WithWavelengths(const StdVariables& held, int curves) {
+  StdVariables free = held;
+  free.lambda = {held.scale.End(), curves};
+  free.background.first = free.lambda.End();
+  free.sector.first = free.background.End();
+  return free;
+}
+
 std::optional<StdFit> StdMinInit(const StdSetup& setup, const IntTable& table,
                                  const std::vector<CurveRef>& refs) {
   PrintSwitches(setup.report, setup.settings);

@@ -13,4 +13,7 @@ namespace gado {
 std::optional<StdFit> StdMinInit(const StdSetup& setup, const IntTable& table,
                                  const std::vector<CurveRef>& refs);
 
+/// The same variables with one wavelength for each of the curves besides.
+StdVariables WithWavelengths(const StdVariables& held, int curves);
+
 }  // namespace gado

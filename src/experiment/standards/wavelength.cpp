@@ -172,8 +172,8 @@ bool StdRefineLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
   return true;
 }
 
-void StdPolishLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref) {
-  if (!setup.settings.StdVarLambda) StdLamFunc(curve, SearchCycle(setup, curve, ref).x);
+void StdPolishLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref, bool fitted) {
+  if (!fitted) StdLamFunc(curve, SearchCycle(setup, curve, ref).x);
   BackgroundWithScale(setup, curve, ref);
 }
 

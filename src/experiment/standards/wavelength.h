@@ -43,7 +43,7 @@ bool StdScanLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref);
 bool StdRefineLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref);
 
 /// One more such turn, in silence, for when the sector function has changed. A wavelength that the fit has
-/// varied is kept: it is the optimum of the whole model, which a search through the line would leave again.
-void StdPolishLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref);
+/// `fitted` is kept: it is the optimum of the whole model, which a search through the line would leave again.
+void StdPolishLambda(const StdSetup& setup, IntCurve& curve, CurveRef ref, bool fitted);
 
 }  // namespace gado

@@ -184,6 +184,41 @@ TEST(Calibration, TheSearchEndsWhereItsCyclesStandStill) {
   for (const double error : found) EXPECT_LT(std::abs(error), kLambdaTolerance);
 }
 
+// Without noise, the background line of the search can take up a change of the wavelength of benzene on a
+// long plate: from 3 % low the search stood still 0.27 % below the planted wavelength, from above 0.04 %
+// above it, and the fit with the wavelength held kept that. The data reject such a wavelength by many of its
+// errors, and the fit then goes on with it free. With the usual noise the search is within the errors of
+// the data, and the wavelength stays held.
+TEST(Calibration, TheFitFreesAWavelengthThatTheDataReject) {
+  constexpr double kTruth = 0.0487;
+  const struct {
+    double noise, nominal;  // over the true wavelength
+    bool freed;
+  } cases[] = {{0, 0.97, true}, {0, 1.003, true}, {0, 1.03, true}, {5e-4, 1.003, false}};
+  for (const auto& c : cases) {
+    const Plate plate = {.from = 2,
+                         .to = 14,
+                         .step = 0.05,
+                         .scale = 400,
+                         .noise = c.noise,
+                         .NtoP = 500,
+                         .Lambda = c.nominal * kTruth};
+    Calibration calibration;
+    calibration.Add(C6H6, kTruth, plate);
+    calibration.Run();
+    const std::string report = calibration.out.Text();
+    const std::string where = Format("noise %g, nominal %g", c.noise, c.nominal);
+    EXPECT_EQ(report.find("Warning! With its wavelength free the model moves (1-1)") != std::string::npos,
+              c.freed)
+        << where;
+    if (!c.freed) continue;
+    EXPECT_THAT(From(report, "The fit goes on with the wavelengths free."),
+                HasSubstr("Initial functional value:"))
+        << where;
+    calibration.ExpectWavelength(kTruth, 1e-4);
+  }
+}
+
 /// A row of the convergence table, without its line end.
 std::string TableRow(const std::string& report, const char* row) {
   const std::string rest = From(report, row);
